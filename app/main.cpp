@@ -1,0 +1,59 @@
+// The program's entry: opens the window, builds the form on the SDL services and runs the loop
+// until the form closes.
+#include "app/Form1.h"
+#include "platform/MersenneRandom.h"
+#include "platform/SystemClock.h"
+#include "platform/sdl/SdlApplication.h"
+#include "platform/sdl/SdlPictures.h"
+#include "platform/sdl/SdlSound.h"
+#include "platform/sdl/SdlText.h"
+#include "zarvok/IconPixels.h"
+
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+zarvok::Picture windowIcon() {
+    zarvok::Picture icon;
+    icon.width = zarvok::IconSize;
+    icon.height = zarvok::IconSize;
+    icon.pixels.assign(std::begin(zarvok::IconPixels), std::end(zarvok::IconPixels));
+    return icon;
+}
+
+// The window, or none when there is no display to open it on.
+std::unique_ptr<zarvok::SdlApplication> openApplication() {
+    try {
+        return std::make_unique<zarvok::SdlApplication>();
+    } catch (const zarvok::NoDisplayError& error) {
+        std::cerr << "zarvok: " << error.what() << '\n';
+        return nullptr;
+    }
+}
+
+int runGame(zarvok::SdlApplication& app) {
+    zarvok::SdlTextRenderer text;
+    zarvok::SdlPictureLoader pictures;
+    zarvok::SdlSoundDevice sound;
+    zarvok::SystemClock clock;
+    zarvok::MersenneRandom random(clock.seedFromClock());
+    zarvok::TForm1 form(zarvok::PlatformServices{text, pictures, sound, clock, random, app, app});
+    app.setIcon(windowIcon());
+    return app.run(form);
+}
+
+} // namespace
+
+int main() {
+    const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
+    if (!app) return 1;
+    try {
+        return runGame(*app);
+    } catch (const std::exception& error) {
+        std::cerr << "zarvok: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,98 @@
+// The removal of destroyed enemies after a strike, and the victory when none is left.
+#include "app/Form1.h"
+#include "player/ShellRules.h"
+
+#include <vector>
+
+namespace zarvok {
+
+namespace {
+
+using Lives = Table<std::int8_t, EnemySlots>;
+
+// An enemy is alive while its lives, read as a signed byte, are at least 1.
+bool isAlive(const Lives& lives, int k) { return lives[k] >= 1; }
+
+// Moves the rows of the enemies still alive among rows 1..count to the top of the table,
+// keeping their order. Rows beyond the survivors keep their old contents. Returns the survivors.
+template <typename T> int compact(Table<T, EnemySlots>& table, const Lives& lives, int count) {
+    Table<T, EnemySlots> scratch;
+    int survivors = 0;
+    for (int k = 1; k <= count; ++k)
+        if (isAlive(lives, k)) scratch[++survivors] = table[k];
+    for (int k = 1; k <= survivors; ++k) table[k] = scratch[k];
+    return survivors;
+}
+
+// Every table of the enemies and their shells except the lives, which decide who survives.
+void compactPositionsAndShells(GameState& s, int count) {
+    compact(s.EnemyX, s.EnemyLives, count);
+    compact(s.EnemyY, s.EnemyLives, count);
+    compact(s.EnemyDir, s.EnemyLives, count);
+    compact(s.EShellX, s.EnemyLives, count);
+    compact(s.EShellY, s.EnemyLives, count);
+    compact(s.EShellDir, s.EnemyLives, count);
+    compact(s.EShellActive, s.EnemyLives, count);
+}
+
+// The destroyed enemies from the highest index down; enemy `count` when nobody was destroyed,
+// so that its cells and the player's are cleared and marked again as after any strike.
+std::vector<int> renumberingOrder(const Lives& lives, int count) {
+    std::vector<int> order;
+    for (int k = count; k >= 1; --k)
+        if (!isAlive(lives, k)) order.push_back(k);
+    if (order.empty()) order.push_back(count);
+    return order;
+}
+
+// Lowers every code above enemy d's by one, then clears the cells that now hold d's code: the
+// cells of d and of the tank that followed it, which the marking puts back.
+void renumberFor(GameState& s, int d) {
+    const int removedCode = EnemyCodeBase + d;
+    for (int row = FirstPlayCell; row <= LastPlayCell; ++row) {
+        for (int col = FirstPlayCell; col <= LastPlayCell; ++col) {
+            std::uint8_t& code = mapCell(s, {row, col});
+            if (code > EnemyCodeBase && code > removedCode) --code;
+            if (code > EnemyCodeBase && code == removedCode) code = CellEmpty;
+        }
+    }
+}
+
+// Renumbers the map for every destroyed enemy, highest first, so that each lower renumbering
+// sees the codes the higher ones have already lowered.
+void renumberMap(GameState& s, int count) {
+    for (int d : renumberingOrder(s.EnemyLives, count)) renumberFor(s, d);
+}
+
+void victory(TForm1& form) {
+    GameState& s = form.S;
+    s.Stopped = 1;
+    s.Message1 = "Game over.";
+    s.Message2 = "Victory !";
+    form.run07();
+    form.run26();
+    form.run16();
+    form.run27();
+}
+
+} // namespace
+
+// run24: the removal pass: drops destroyed enemies from every table, renumbers the map, lets the
+// tanks mark their cells and move once more, repaints, and ends the game when none is left.
+void TForm1::run24() {
+    const int count = S.EnemyCount;
+    compactPositionsAndShells(S, count);
+    run14();
+    run21();
+    renumberMap(S, count);
+    const int survivors = compact(S.EnemyLives, S.EnemyLives, count);
+    S.EnemyCount = std::uint8_t(survivors);
+    run06();
+    run11();
+    run04();
+    run26();
+    run16();
+    if (S.EnemyCount == 0) victory(*this);
+}
+
+} // namespace zarvok

@@ -1,0 +1,91 @@
+#include "platform/headless/Headless.h"
+
+#include "platform/sdl/SdlPictures.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWave.h"
+
+namespace zarvok {
+
+namespace {
+
+// The font set-up is slow; every headless platform of a test run shares one renderer.
+TextRenderer& sharedText() {
+    static SdlTextRenderer renderer;
+    return renderer;
+}
+
+PictureLoader& sharedPictures() {
+    static SdlPictureLoader loader;
+    return loader;
+}
+
+class RecordedSound final : public Sound {
+  public:
+    explicit RecordedSound(std::string fileName) : name(std::move(fileName)) {}
+    std::string name;
+};
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+double ScriptedRandom::next() {
+    ++draws;
+    if (script.empty()) return fallback_.next();
+    const double value = script.front();
+    script.pop_front();
+    return value;
+}
+
+void ScriptedRandom::reseed(std::uint64_t seed) {
+    ++reseeds;
+    fallback_.reseed(seed);
+}
+
+std::unique_ptr<Sound> RecordingSoundDevice::load(const std::string& path) {
+    checkWaveFile(path);
+    log.push_back("open " + baseName(path));
+    return std::make_unique<RecordedSound>(baseName(path));
+}
+
+void RecordingSoundDevice::play(Sound& sound) {
+    log.push_back("play " + static_cast<RecordedSound&>(sound).name);
+}
+
+HeadlessPlatform::HeadlessPlatform() : text_(sharedText()), pictures_(sharedPictures()) {}
+
+PlatformServices HeadlessPlatform::services() {
+    return PlatformServices{text_, pictures_, sound, clock, random, presenter, errors};
+}
+
+bool HeadlessPlatform::create(TForm& form) {
+    return runHandler([&] { form.FormCreate(); }, errors);
+}
+
+bool HeadlessPlatform::paint(TForm& form) {
+    return runHandler([&] { form.FormPaint(); }, errors);
+}
+
+bool HeadlessPlatform::key(TForm& form, std::uint16_t virtualKey) {
+    return runHandler([&] { form.FormKeyDown(virtualKey); }, errors);
+}
+
+bool HeadlessPlatform::click(TForm& form, int x, int y, int button) {
+    return runHandler([&] { form.FormMouseDown(button, x, y); }, errors);
+}
+
+bool HeadlessPlatform::deactivate(TForm& form) {
+    return runHandler([&] { form.FormDeactivate(); }, errors);
+}
+
+bool HeadlessPlatform::tick(TForm& form) {
+    TTimer* timer = form.FormTimer();
+    if (!timer || !timer->Enabled || !timer->OnTimer) return false;
+    runHandler(timer->OnTimer, errors);
+    return true;
+}
+
+} // namespace zarvok

@@ -1,0 +1,88 @@
+#pragma once
+// The test backend: no window and no audio device. Tests step the timer by hand, script the
+// random source and the clock, and read what the media player was asked to do.
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/MersenneRandom.h"
+#include "platform/Services.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+class FixedClock final : public Clock {
+  public:
+    TimeOfDay time{12, 0, 0};
+    std::int64_t counterSample = 1'600'000'000'000;  // one draw per pacing delay
+    TimeOfDay localTimeOfDay() override { return time; }
+    std::uint64_t seedFromClock() override { return ++seeds; }
+    std::int64_t pacingCounterSample() override { return counterSample; }
+    std::uint64_t seeds = 0;  // how often the clock was asked for a seed
+};
+
+// Hands out scripted values first, then a seeded generator's.
+class ScriptedRandom final : public RandomSource {
+  public:
+    std::deque<double> script;
+    int draws = 0;
+    int reseeds = 0;
+    double next() override;
+    void reseed(std::uint64_t seed) override;
+
+  private:
+    MersenneRandom fallback_{12345};
+};
+
+class CountingPresenter final : public FramePresenter {
+  public:
+    int frames = 0;
+    void presentPacedFrame() override { ++frames; }
+};
+
+// Checks wave files as the real device does, and records "open NAME", "play NAME", "stop".
+class RecordingSoundDevice final : public SoundDevice {
+  public:
+    std::vector<std::string> log;
+    std::unique_ptr<Sound> load(const std::string& path) override;
+    void play(Sound& sound) override;
+    void stop() override { log.push_back("stop"); }
+};
+
+class RecordingErrors final : public ErrorReporter {
+  public:
+    std::vector<std::string> messages;
+    void showError(const std::string& message) override { messages.push_back(message); }
+};
+
+// All services of the headless backend, and the handler calls of the application loop.
+class HeadlessPlatform {
+  public:
+    HeadlessPlatform();
+
+    FixedClock clock;
+    ScriptedRandom random;
+    CountingPresenter presenter;
+    RecordingSoundDevice sound;
+    RecordingErrors errors;
+
+    PlatformServices services();
+
+    // Each runs one handler as the loop would: an exception is reported, not thrown.
+    bool create(TForm& form);
+    bool paint(TForm& form);
+    bool key(TForm& form, std::uint16_t virtualKey);
+    bool click(TForm& form, int x, int y, int button = 1);
+    bool deactivate(TForm& form);
+    // One timer event, when the form's timer is enabled; false when it was not.
+    bool tick(TForm& form);
+
+  private:
+    TextRenderer& text_;
+    PictureLoader& pictures_;
+};
+
+} // namespace zarvok

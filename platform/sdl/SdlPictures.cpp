@@ -1,0 +1,51 @@
+#include "platform/sdl/SdlPictures.h"
+
+#include "platform/FileError.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zarvok {
+
+namespace {
+
+// Why a file cannot be opened, in the words the game uses for files.
+std::string openFailure(const std::string& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return ioErrorMessage(errno != 0 ? errno : EIO);
+    std::fclose(file);
+    return {};
+}
+
+} // namespace
+
+Picture SdlPictureLoader::load(const std::string& path) {
+    const std::string failure = openFailure(path);
+    if (!failure.empty()) throw EFileError("Cannot load picture \"" + path + "\": " + failure);
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded)
+        throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());
+    Picture picture;
+    picture.width = rgb->w;
+    picture.height = rgb->h;
+    picture.pixels.resize(std::size_t(rgb->w) * std::size_t(rgb->h));
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) +
+                                                          std::ptrdiff_t(y) * rgb->pitch);
+        for (int x = 0; x < rgb->w; ++x)
+            picture.pixels[std::size_t(y) * std::size_t(rgb->w) + std::size_t(x)] =
+                row[x] & 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgb);
+    SDL_FreeSurface(rgb);
+    return picture;
+}
+
+} // namespace zarvok

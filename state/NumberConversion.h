@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace zarvok {
+
+// The forgiving conversion of the levels file and the clock. Leading spaces are skipped, then an
+// optional sign, then decimal digits or hexadecimal digits after "$", "x", "X", "0x" or "0X".
+// When the whole text fits, the signed value; at the first character that does not fit, the
+// magnitude of the digits before it, without sign. Never an error. Beyond 32 bits it wraps.
+std::int32_t convertWholeNumber(std::string_view text);
+
+// The same for reals: sign, digits, optional "." and digits, optional exponent. When the whole
+// text fits, its value; else every digit read so far taken as one whole number.
+double convertRealNumber(std::string_view text);
+
+} // namespace zarvok

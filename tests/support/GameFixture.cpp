@@ -1,0 +1,98 @@
+#include "support/GameFixture.h"
+
+#include <fstream>
+#include <random>
+
+namespace zarvok::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const DataFiles[] = {"pk01.bmp", "pk02.bmp", "pk03.bmp",  "pk04.bmp",
+                                 "pp01.bmp", "pp02.bmp", "pp03.bmp",  "pp04.bmp",
+                                 "BOMB.WAV", "ARROW.WAV", "CLICK.WAV"};
+
+fs::path freshFolder() {
+    std::random_device seed;
+    const auto name = "zarvok-test-" + std::to_string(seed()) + std::to_string(seed());
+    fs::path folder = fs::temp_directory_path() / name;
+    fs::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+std::string levelFileText(const Settings& settings, const std::vector<LevelRows>& levels) {
+    std::string text = "Timer interval\n" + settings.tickInterval + "\nFire threshold\n" +
+                       settings.fireThreshold + "\nKill bonus\n" + settings.killBonus +
+                       "\nEnemy hit points\n" + settings.enemyHitPoints + "\nPlayer lives\n" +
+                       settings.playerLives + "\nUnused\n0\nFree line\nFree line\n";
+    for (const LevelRows& rows : levels) {
+        for (const std::string& row : rows) text += row + "\n";
+        text += "-----------\n";
+    }
+    return text;
+}
+
+LevelRows makeLevel(Cell player, const std::vector<Cell>& enemies, const std::vector<Cell>& walls) {
+    LevelRows rows(11, std::string(11, '0'));
+    auto put = [&](Cell c, char code) {
+        rows[std::size_t(c.row - 2)][std::size_t(c.col - 2)] = code;
+    };
+    for (const Cell& wall : walls) put(wall, '1');
+    for (const Cell& enemy : enemies) put(enemy, '3');
+    put(player, '2');
+    return rows;
+}
+
+void GameFixture::SetUp() {
+    folder = freshFolder();
+    for (const char* name : DataFiles)
+        fs::copy_file(fs::path(ZARVOK_GAME_DIR_PATH) / name, folder / name);
+    previousFolder = fs::current_path();
+    fs::current_path(folder);
+    platform = std::make_unique<HeadlessPlatform>();
+}
+
+void GameFixture::TearDown() {
+    form.reset();
+    fs::current_path(previousFolder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+void GameFixture::writeFile(const std::string& name, const std::string& content) {
+    std::ofstream(folder / name, std::ios::binary) << content;
+}
+
+void GameFixture::writeLevels(const std::vector<LevelRows>& levels, const Settings& settings) {
+    writeFile("ZARVOK!.TXT", levelFileText(settings, levels));
+}
+
+TForm1& GameFixture::start(bool firstPaint) {
+    form = std::make_unique<TForm1>(platform->services());
+    platform->create(*form);
+    if (firstPaint) platform->paint(*form);
+    return *form;
+}
+
+void GameFixture::newGame() { key(vk::Return); }
+
+void GameFixture::key(std::uint16_t virtualKey) { platform->key(*form, virtualKey); }
+
+int GameFixture::ticks(int count) {
+    int ran = 0;
+    while (ran < count && platform->tick(*form)) ++ran;
+    return ran;
+}
+
+std::vector<Cell> GameFixture::cellsWith(int code) {
+    std::vector<Cell> found;
+    for (int row = 2; row <= 12; ++row)
+        for (int col = 2; col <= 12; ++col)
+            if (cell(row, col) == code) found.push_back({row, col});
+    return found;
+}
+
+} // namespace zarvok::test
