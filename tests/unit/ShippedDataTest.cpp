@@ -190,18 +190,18 @@ constexpr int TankSize = 40;
 constexpr int HittableFrom = 8; // the middle 24 by 24 pixels
 constexpr int HittableTo = 31;
 
-class TankPictureTest : public ::testing::TestWithParam<TankPicture> {};
+class ShippedTankPictureTest : public ::testing::TestWithParam<TankPicture> {};
 
-TEST_P(TankPictureTest, IsAnUncompressed24BitPictureOf40By40) {
+TEST_P(ShippedTankPictureTest, IsAnUncompressed24BitPictureOf40By40) {
     expectUncompressed24Bit(loadBitmap(GetParam().file), TankSize);
 }
 
 // A tank redrawn one pixel further on must cover the trace of its previous picture.
-TEST_P(TankPictureTest, HasABlackMarginAllAround) {
+TEST_P(ShippedTankPictureTest, HasABlackMarginAllAround) {
     EXPECT_TRUE(frameIsBlack(loadBitmap(GetParam().file), TankSize));
 }
 
-TEST_P(TankPictureTest, MiddleOfTheBodyCanBeHitEverywhere) {
+TEST_P(ShippedTankPictureTest, MiddleOfTheBodyCanBeHitEverywhere) {
     const Bitmap bmp = loadBitmap(GetParam().file);
     for (int y = HittableFrom; y <= HittableTo; ++y) {
         for (int x = HittableFrom; x <= HittableTo; ++x) {
@@ -212,12 +212,12 @@ TEST_P(TankPictureTest, MiddleOfTheBodyCanBeHitEverywhere) {
     }
 }
 
-TEST_P(TankPictureTest, BarrelPointsTheWayTheFileNameSays) {
+TEST_P(ShippedTankPictureTest, BarrelPointsTheWayTheFileNameSays) {
     EXPECT_EQ(sideReachedFurthest(loadBitmap(GetParam().file), TankSize), GetParam().facing);
 }
 
 // The player's tank has a red turret and aqua tracks; the enemies have neither.
-TEST_P(TankPictureTest, ShowsTheRightKindOfTank) {
+TEST_P(ShippedTankPictureTest, ShowsTheRightKindOfTank) {
     const Bitmap bmp = loadBitmap(GetParam().file);
     if (GetParam().player) {
         EXPECT_GE(redPixels(bmp, TankSize), 150);
@@ -228,7 +228,7 @@ TEST_P(TankPictureTest, ShowsTheRightKindOfTank) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedData, TankPictureTest,
+INSTANTIATE_TEST_SUITE_P(ShippedData, ShippedTankPictureTest,
                          ::testing::Values(TankPicture{"pk01.bmp", false, Side::Top},
                                            TankPicture{"pk02.bmp", false, Side::Bottom},
                                            TankPicture{"pk03.bmp", false, Side::Left},
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedData, TankPictureTest,
                                            TankPicture{"pp03.bmp", true, Side::Left},
                                            TankPicture{"pp04.bmp", true, Side::Right}));
 
-TEST(IconPictureTest, IsThePlayersTankFacingUpAt32By32) {
+TEST(ShippedIconTest, IsThePlayersTankFacingUpAt32By32) {
     constexpr int IconSize = 32;
     const Bitmap bmp = loadBitmap("zarvok-icon.bmp");
     expectUncompressed24Bit(bmp, IconSize);
@@ -312,9 +312,9 @@ void PrintTo(const Sound& s, std::ostream* os) {
     *os << s.file;
 }
 
-class SoundFileTest : public ::testing::TestWithParam<Sound> {};
+class ShippedSoundTest : public ::testing::TestWithParam<Sound> {};
 
-TEST_P(SoundFileTest, IsMono16BitPcmAt22050Hz) {
+TEST_P(ShippedSoundTest, IsMono16BitPcmAt22050Hz) {
     const Wave wave = loadWave(GetParam().file);
     EXPECT_EQ(wave.format, 1u);
     EXPECT_EQ(wave.channels, 1u);
@@ -324,7 +324,7 @@ TEST_P(SoundFileTest, IsMono16BitPcmAt22050Hz) {
     EXPECT_EQ(wave.byteRate, 44100u);
 }
 
-TEST_P(SoundFileTest, LastsAPlausibleTime) {
+TEST_P(ShippedSoundTest, LastsAPlausibleTime) {
     const Wave wave = loadWave(GetParam().file);
     const double seconds = static_cast<double>(wave.samples.size()) / 22050.0;
     EXPECT_GE(seconds, GetParam().minSeconds);
@@ -332,7 +332,7 @@ TEST_P(SoundFileTest, LastsAPlausibleTime) {
 }
 
 // Loud enough to hear, below full scale, and fading to silence so the end does not click.
-TEST_P(SoundFileTest, IsAudibleUnclippedAndEndsInSilence) {
+TEST_P(ShippedSoundTest, IsAudibleUnclippedAndEndsInSilence) {
     const Wave wave = loadWave(GetParam().file);
     ASSERT_FALSE(wave.samples.empty());
     int peak = 0;
@@ -349,13 +349,13 @@ double rms(std::vector<int>::const_iterator from, std::vector<int>::const_iterat
 }
 
 // All three are struck sounds: the last quarter is much quieter than the first.
-TEST_P(SoundFileTest, DiesAway) {
+TEST_P(ShippedSoundTest, DiesAway) {
     const std::vector<int>& s = loadWave(GetParam().file).samples;
     const auto quarter = static_cast<std::ptrdiff_t>(s.size() / 4);
     EXPECT_LT(rms(s.end() - quarter, s.end()) * 3.0, rms(s.begin(), s.begin() + quarter));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedData, SoundFileTest,
+INSTANTIATE_TEST_SUITE_P(ShippedData, ShippedSoundTest,
                          ::testing::Values(Sound{"BOMB.WAV", 0.7, 1.5},
                                            Sound{"ARROW.WAV", 0.08, 0.3},
                                            Sound{"CLICK.WAV", 0.02, 0.1}));
@@ -435,7 +435,7 @@ std::set<Cell> reachableFrom(const std::vector<std::string>& rows, Cell from) {
     return seen;
 }
 
-TEST(LevelFileTest, UsesLfLineEndingsOnly) {
+TEST(ShippedLevelsFileTest, UsesLfLineEndingsOnly) {
     const Bytes bytes = readBytes(LevelsSource);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 0);
     ASSERT_FALSE(bytes.empty());
@@ -443,13 +443,13 @@ TEST(LevelFileTest, UsesLfLineEndingsOnly) {
 }
 
 // The game counts the levels as the whole part of (lines - 16) / 11.
-TEST(LevelFileTest, LevelCountFormulaGivesTheTwelveShippedLevels) {
+TEST(ShippedLevelsFileTest, LevelCountFormulaGivesTheTwelveShippedLevels) {
     const auto lines = static_cast<int>(levelFileLines().size());
     EXPECT_EQ(lines, SettingsLines + LinesPerLevel * ShippedLevels);
     EXPECT_EQ((lines - 16) / 11, ShippedLevels);
 }
 
-TEST(LevelFileTest, SettingsHoldTheShippedValuesUnderLabels) {
+TEST(ShippedLevelsFileTest, SettingsHoldTheShippedValuesUnderLabels) {
     const std::vector<std::string> lines = levelFileLines();
     ASSERT_GE(lines.size(), static_cast<std::size_t>(SettingsLines));
     const std::array<std::string, 6> values{"15", "0.95", "100", "2", "3", "0"};
@@ -459,12 +459,12 @@ TEST(LevelFileTest, SettingsHoldTheShippedValuesUnderLabels) {
     }
 }
 
-TEST(LevelFileTest, GameFolderHoldsAnUpToDateCopy) {
+TEST(ShippedLevelsFileTest, GameFolderHoldsAnUpToDateCopy) {
     EXPECT_EQ(readBytes(GameDir / "ZARVOK!.TXT"), readBytes(LevelsSource));
 }
 
 // More enemies as the levels go on: one or two at first, nine at the end; no level repeats.
-TEST(LevelFileTest, DifficultyRisesFromLevelToLevel) {
+TEST(ShippedLevelsFileTest, DifficultyRisesFromLevelToLevel) {
     const std::vector<std::string> lines = levelFileLines();
     std::size_t previous = 0;
     std::set<std::vector<std::string>> layouts;
@@ -479,19 +479,19 @@ TEST(LevelFileTest, DifficultyRisesFromLevelToLevel) {
     EXPECT_EQ(cellsHolding(levelRows(lines, ShippedLevels), '3').size(), 9u);
 }
 
-class LevelLayoutTest : public ::testing::TestWithParam<int> {
+class ShippedLevelLayoutTest : public ::testing::TestWithParam<int> {
   protected:
     std::vector<std::string> rows() const { return levelRows(levelFileLines(), GetParam()); }
 };
 
-TEST_P(LevelLayoutTest, HasElevenRowsOfElevenVisibleCells) {
+TEST_P(ShippedLevelLayoutTest, HasElevenRowsOfElevenVisibleCells) {
     for (const std::string& row : rows()) {
         EXPECT_EQ(row.size(), static_cast<std::size_t>(GridSide)) << '"' << row << '"';
         EXPECT_EQ(row.find_first_not_of("0123"), std::string::npos) << '"' << row << '"';
     }
 }
 
-TEST_P(LevelLayoutTest, HasOnePlayerAndOneToNineEnemies) {
+TEST_P(ShippedLevelLayoutTest, HasOnePlayerAndOneToNineEnemies) {
     const std::vector<std::string> r = rows();
     EXPECT_EQ(cellsHolding(r, '2').size(), 1u);
     const std::size_t enemies = cellsHolding(r, '3').size();
@@ -499,7 +499,7 @@ TEST_P(LevelLayoutTest, HasOnePlayerAndOneToNineEnemies) {
     EXPECT_LE(enemies, 9u);
 }
 
-TEST_P(LevelLayoutTest, EveryEnemyCanBeReachedFromThePlayer) {
+TEST_P(ShippedLevelLayoutTest, EveryEnemyCanBeReachedFromThePlayer) {
     const std::vector<std::string> r = rows();
     const std::vector<Cell> player = cellsHolding(r, '2');
     ASSERT_EQ(player.size(), 1u);
@@ -510,7 +510,7 @@ TEST_P(LevelLayoutTest, EveryEnemyCanBeReachedFromThePlayer) {
     }
 }
 
-TEST_P(LevelLayoutTest, PlayerStartsWithRoomToMoveAndNoEnemyAlongside) {
+TEST_P(ShippedLevelLayoutTest, PlayerStartsWithRoomToMoveAndNoEnemyAlongside) {
     const std::vector<std::string> r = rows();
     const std::vector<Cell> player = cellsHolding(r, '2');
     ASSERT_EQ(player.size(), 1u);
@@ -529,7 +529,8 @@ TEST_P(LevelLayoutTest, PlayerStartsWithRoomToMoveAndNoEnemyAlongside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedData, LevelLayoutTest, ::testing::Range(1, ShippedLevels + 1),
+INSTANTIATE_TEST_SUITE_P(ShippedData, ShippedLevelLayoutTest,
+                         ::testing::Range(1, ShippedLevels + 1),
                          [](const auto& level) { return "Level" + std::to_string(level.param); });
 
 } // namespace
