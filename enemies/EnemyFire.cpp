@@ -6,9 +6,9 @@ namespace zarvok {
 
 namespace {
 
-constexpr int ShellStartDistance = CellSize;  // a shell starts at the centre of the cell ahead
+constexpr int ShellStartDistance = CellSize; // a shell starts at the centre of the cell ahead
 constexpr int HalfCell = CellSize / 2;
-constexpr int FirstDiscHalfSize = 2;  // the discs run from 2 to 26 pixels around the centre
+constexpr int FirstDiscHalfSize = 2; // the discs run from 2 to 26 pixels around the centre
 constexpr int DelaysAfterExplosion = 3;
 constexpr int DelaysOfClick = 3;
 constexpr int DelaysAfterStrike = 3;
@@ -107,8 +107,7 @@ void TForm1::run13() {
     }
 }
 
-// run15: the step of enemy shell CurIndex: ends it in a wall, draws it, and tests it for a
-// strike on the player.
+// run15: the step of enemy shell CurIndex: the wall test, its dot, and the strike on the player.
 void TForm1::run15() {
     const int k = S.CurIndex;
     const MapCell cell = enemyShellCell(S, k);

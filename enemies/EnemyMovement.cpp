@@ -9,20 +9,24 @@ namespace zarvok {
 
 namespace {
 
-constexpr std::uint8_t BeatLength = 40;  // passes per beat; enemies choose when DirCycle is 40
+constexpr std::uint8_t BeatLength = 40; // passes per beat; enemies choose when DirCycle is 40
 constexpr int ClaimAttempts = 10;
-constexpr double TurnLow = 0.5;   // a turn happens when TurnLow < RandValue < TurnHigh
+constexpr double TurnLow = 0.5; // a turn happens when TurnLow < RandValue < TurnHigh
 constexpr double TurnHigh = 0.6;
-constexpr double SideSplit = 0.5;  // above it the first side direction, else the second
+constexpr double SideSplit = 0.5; // above it the first side direction, else the second
 
-std::uint8_t enemyCode(int k) { return std::uint8_t(EnemyCodeBase + k); }
+std::uint8_t enemyCode(int k) {
+    return std::uint8_t(EnemyCodeBase + k);
+}
 
 // The cell an enemy counts in: the cell of its top-left corner.
 MapCell enemyCell(const GameState& s, int k) {
     return {tankCell(s.EnemyY[k]), tankCell(s.EnemyX[k])};
 }
 
-bool onGridPoint(const GameState& s, int k) { return onGrid(s.EnemyY[k]) && onGrid(s.EnemyX[k]); }
+bool onGridPoint(const GameState& s, int k) {
+    return onGrid(s.EnemyY[k]) && onGrid(s.EnemyX[k]);
+}
 
 std::uint8_t reverseOf(std::uint8_t dir) {
     constexpr std::uint8_t reverse[] = {DirNone, DirDown, DirLeft, DirUp, DirRight};
@@ -36,8 +40,8 @@ std::uint8_t randomDirection(TForm1& form) {
 // The direction an enemy turns to when the neighbour cell ahead is taken.
 std::uint8_t sideDirection(std::uint8_t dir, double r) {
     struct Sides {
-        std::uint8_t above;  // r > 0.5
-        std::uint8_t below;  // r <= 0.5
+        std::uint8_t above; // r > 0.5
+        std::uint8_t below; // r <= 0.5
     };
     constexpr Sides sides[] = {{DirNone, DirNone},
                                {DirLeft, DirRight},
@@ -55,7 +59,9 @@ MapCell cellBehind(const GameState& s, int k) {
     return {own.row - step.dy, own.col - step.dx};
 }
 
-bool sameCell(MapCell a, MapCell b) { return a.row == b.row && a.col == b.col; }
+bool sameCell(MapCell a, MapCell b) {
+    return a.row == b.row && a.col == b.col;
+}
 
 void advanceBeat(GameState& s) {
     ++s.DirCycle;
@@ -158,17 +164,20 @@ void markEnemy(GameState& s, int k, bool purgeEverywhere) {
 
 const TBitmap& enemyPicture(const GameState& s, std::uint8_t dir) {
     switch (dir) {
-    case DirUp: return s.EnemyUp;
-    case DirRight: return s.EnemyRight;
-    case DirLeft: return s.EnemyLeft;
-    default: return s.EnemyDown;  // down, and a standing enemy
+    case DirUp:
+        return s.EnemyUp;
+    case DirRight:
+        return s.EnemyRight;
+    case DirLeft:
+        return s.EnemyLeft;
+    default:
+        return s.EnemyDown; // down, and a standing enemy
     }
 }
 
 } // namespace
 
-// run04: the enemy pass: advances the beat, lets the enemies choose and claim cells, fires,
-// moves every enemy one pixel and draws them.
+// run04: the enemy pass: advances the beat; the enemies choose, claim, fire, move and are drawn.
 void TForm1::run04() {
     advanceBeat(S);
     for (int i = 1; i <= S.EnemyCount; ++i) choose(*this, i);
@@ -177,8 +186,7 @@ void TForm1::run04() {
     run05();
 }
 
-// run28: clash test: Blocked := 1 when (TargetRow, TargetCol) is another enemy's cell or the
-// cell behind it.
+// run28: clash test: Blocked := 1 when the target cell is another enemy's cell or behind it.
 void TForm1::run28() {
     const MapCell wanted{S.TargetRow, S.TargetCol};
     for (S.OtherIndex = 1; S.OtherIndex <= S.EnemyCount; ++S.OtherIndex) {
@@ -190,8 +198,7 @@ void TForm1::run28() {
     }
 }
 
-// run06: marks every enemy's cells in the map, purging its old codes on a grid point (or for
-// every enemy when Blocked is 1).
+// run06: marks each enemy's cells, purging its old codes on a grid point or when Blocked is 1.
 void TForm1::run06() {
     const bool purgeEverywhere = S.Blocked == 1;
     for (int k = 1; k <= S.EnemyCount; ++k) markEnemy(S, k, purgeEverywhere);

@@ -11,7 +11,9 @@ namespace {
 using Lives = Table<std::int8_t, EnemySlots>;
 
 // An enemy is alive while its lives, read as a signed byte, are at least 1.
-bool isAlive(const Lives& lives, int k) { return lives[k] >= 1; }
+bool isAlive(const Lives& lives, int k) {
+    return lives[k] >= 1;
+}
 
 // Moves the rows of the enemies still alive among rows 1..count to the top of the table,
 // keeping their order. Rows beyond the survivors keep their old contents. Returns the survivors.
@@ -77,8 +79,7 @@ void victory(TForm1& form) {
 
 } // namespace
 
-// run24: the removal pass: drops destroyed enemies from every table, renumbers the map, lets the
-// tanks mark their cells and move once more, repaints, and ends the game when none is left.
+// run24: the removal pass: drops destroyed enemies, renumbers the map, repaints; none left wins.
 void TForm1::run24() {
     const int count = S.EnemyCount;
     compactPositionsAndShells(S, count);

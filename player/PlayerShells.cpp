@@ -16,8 +16,8 @@ int lowestFreeSlot(const GameState& s) {
     return NoFreeSlot;
 }
 
-// A shell in the slot's cell that holds enemy j's code strikes when the canvas shows a tank two
-// pixels ahead and the shell is clear of the field's left and top edge.
+// The slot's shell strikes the enemy when its cell holds the enemy's code, the canvas shows a
+// tank two pixels ahead of it and it is clear of the field's left and top edge.
 bool strikesEnemy(TForm1& form, int slot, int enemy) {
     GameState& s = form.S;
     const std::int32_t x = s.PShellX[slot];
@@ -74,7 +74,7 @@ void TForm1::run18() {
     const std::int32_t x = S.PShellX[slot];
     const std::int32_t y = S.PShellY[slot];
     const MapCell cell = shellCellOf(x, y, S.PShellDir[slot]);
-    const bool inWall = mapCell(S, cell) == CellWall;
+    const bool inWall = endsShell(S, cell);
     if (inWall) S.PShellActive[slot] = 0;
     if (S.PShellActive[slot] == 1) drawShellFigure(*this, x, y, clWhite);
     Canvas.Pen.Color = clOlive;

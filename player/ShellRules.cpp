@@ -14,7 +14,9 @@ constexpr int ProbeDistance = 2;
 constexpr int HalfCell = CellSize / 2;
 
 // The row or column across a shell's line of flight: trunc((v - 20) / 40) + 2.
-int cellAcross(std::int32_t v) { return shellCell(v - HalfCell); }
+int cellAcross(std::int32_t v) {
+    return shellCell(v - HalfCell);
+}
 
 } // namespace
 
@@ -27,11 +29,16 @@ std::uint8_t& mapCell(GameState& s, MapCell cell) {
 
 Offset directionStep(std::uint8_t dir) {
     switch (dir) {
-    case DirUp: return {0, -1};
-    case DirRight: return {1, 0};
-    case DirDown: return {0, 1};
-    case DirLeft: return {-1, 0};
-    default: return {0, 0};
+    case DirUp:
+        return {0, -1};
+    case DirRight:
+        return {1, 0};
+    case DirDown:
+        return {0, 1};
+    case DirLeft:
+        return {-1, 0};
+    default:
+        return {0, 0};
     }
 }
 
@@ -50,6 +57,10 @@ void drawShellFigure(TForm1& form, std::int32_t x, std::int32_t y, TColor pen) {
     const int cy = form.S.FieldTop + y;
     form.Canvas.Pen.Color = pen;
     form.Canvas.Ellipse(cx - 1, cy - 1, cx + 1, cy + 1);
+}
+
+bool endsShell(GameState& s, MapCell cell) {
+    return !inPlayArea(cell.row, cell.col) || mapCell(s, cell) == CellWall;
 }
 
 void redrawWallCell(TForm1& form, MapCell cell) {

@@ -33,6 +33,10 @@ MapCell shellCellOf(std::int32_t x, std::int32_t y, std::uint8_t dir);
 // Draws a shell's figure around its centre (field pixels) in the given pen colour.
 void drawShellFigure(TForm1& form, std::int32_t x, std::int32_t y, TColor pen);
 
+// Whether a shell whose centre is in this cell ends there: a wall cell, or any cell of the
+// border ring (which always holds walls), so that no shell ever leaves the map.
+bool endsShell(GameState& s, MapCell cell);
+
 // Redraws the olive square of a wall cell in the play area; a border cell (row or column 1 or
 // 13) is not drawn.
 void redrawWallCell(TForm1& form, MapCell cell);

@@ -8,11 +8,16 @@ namespace {
 // The direction an arrow key names; none for any other key (Esc keeps the direction).
 std::uint8_t keyDirection(std::uint8_t key) {
     switch (key) {
-    case vk::Left: return DirLeft;
-    case vk::Up: return DirUp;
-    case vk::Right: return DirRight;
-    case vk::Down: return DirDown;
-    default: return DirNone;
+    case vk::Left:
+        return DirLeft;
+    case vk::Up:
+        return DirUp;
+    case vk::Right:
+        return DirRight;
+    case vk::Down:
+        return DirDown;
+    default:
+        return DirNone;
     }
 }
 
@@ -21,13 +26,21 @@ std::uint8_t reverseOf(std::uint8_t dir) {
     return dir == DirNone ? DirNone : std::uint8_t((dir + 1) % 4 + 1);
 }
 
-bool isHorizontal(std::uint8_t dir) { return dir == DirRight || dir == DirLeft; }
-bool isVertical(std::uint8_t dir) { return dir == DirUp || dir == DirDown; }
+bool isHorizontal(std::uint8_t dir) {
+    return dir == DirRight || dir == DirLeft;
+}
+bool isVertical(std::uint8_t dir) {
+    return dir == DirUp || dir == DirDown;
+}
 
-bool onGridPoint(const GameState& s) { return onGrid(s.PlayerX) && onGrid(s.PlayerY); }
+bool onGridPoint(const GameState& s) {
+    return onGrid(s.PlayerX) && onGrid(s.PlayerY);
+}
 
 // The cell that holds the tank's top-left corner.
-MapCell playerCell(const GameState& s) { return {tankCell(s.PlayerY), tankCell(s.PlayerX)}; }
+MapCell playerCell(const GameState& s) {
+    return {tankCell(s.PlayerY), tankCell(s.PlayerX)};
+}
 
 // Every cell of the play area that holds the player's code becomes empty.
 void clearPlayerCode(GameState& s) {
@@ -46,11 +59,16 @@ void claimIfEmpty(GameState& s, MapCell cell) {
 
 const TBitmap* playerPicture(const GameState& s) {
     switch (s.PlayerDir) {
-    case DirUp: return &s.PlayerUp;
-    case DirRight: return &s.PlayerRight;
-    case DirDown: return &s.PlayerDown;
-    case DirLeft: return &s.PlayerLeft;
-    default: return nullptr;
+    case DirUp:
+        return &s.PlayerUp;
+    case DirRight:
+        return &s.PlayerRight;
+    case DirDown:
+        return &s.PlayerDown;
+    case DirLeft:
+        return &s.PlayerLeft;
+    default:
+        return nullptr;
     }
 }
 
@@ -80,7 +98,8 @@ void arm(TForm1& form) {
     form.run11();
     s.MoveAllowed = 1;
     form.run10();
-    if (s.MoveAllowed == 1) s.PlayerSteps = std::uint8_t(s.PlayerSteps + (s.KeyRepeat == 1 ? 2 : 1));
+    if (s.MoveAllowed == 1)
+        s.PlayerSteps = std::uint8_t(s.PlayerSteps + (s.KeyRepeat == 1 ? 2 : 1));
 }
 
 } // namespace

@@ -70,8 +70,8 @@ int toolkitButton(Uint8 button) {
 
 // An SDL surface over a picture's pixels (0x00RRGGBB); the pixels must outlive it.
 SDL_Surface* wrapPixels(const std::uint32_t* pixels, int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
-                                              32, width * 4, SDL_PIXELFORMAT_RGB888);
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                              width * 4, SDL_PIXELFORMAT_RGB888);
 }
 
 // Paints the window black around the picture.
@@ -133,7 +133,9 @@ void TimerSchedule::update(const TTimer* timer, std::uint64_t now) {
 }
 
 void TimerSchedule::fired(std::uint64_t now) {
-    next_ = std::max(next_ + std::uint64_t(interval_), now);
+    next_ += std::uint64_t(interval_);
+    // Events missed while a handler ran are not made up: the overdue one was this one.
+    if (next_ <= now) next_ = now + std::uint64_t(interval_);
 }
 
 int TimerSchedule::waitMs(std::uint64_t now) const {
@@ -340,7 +342,9 @@ SdlApplication::~SdlApplication() {
     SDL_Quit();
 }
 
-void SdlApplication::setIcon(const Picture& icon) { impl_->icon = icon; }
+void SdlApplication::setIcon(const Picture& icon) {
+    impl_->icon = icon;
+}
 
 int SdlApplication::run(TForm& form) {
     Impl& self = *impl_;

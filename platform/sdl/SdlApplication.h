@@ -38,8 +38,8 @@ class TimerSchedule {
   public:
     // Takes the timer's Enabled and Interval as a handler left them.
     void update(const TTimer* timer, std::uint64_t now);
-    // Moves on as the timer's event starts: one interval after the previous due time, but never
-    // before now.
+    // Moves on as the timer's event starts: one interval after the previous due time, or one
+    // interval after now when that has passed already.
     void fired(std::uint64_t now);
     bool due(std::uint64_t now) const { return running_ && now >= next_; }
     // Milliseconds until the next event; -1 while the timer does not run.

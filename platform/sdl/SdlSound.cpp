@@ -54,8 +54,6 @@ struct SdlSoundDevice::Impl {
 };
 
 SdlSoundDevice::SdlSoundDevice() : impl_(std::make_unique<Impl>()) {
-    // A wave file whose chunks are cut off is an error, not a shorter sound.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     const std::string reason = openAudio();
     impl_->device = reason.empty();
     if (!impl_->device) {
@@ -88,6 +86,8 @@ void SdlSoundDevice::stop() {
     if (impl_->device) Mix_HaltChannel(SoundChannel);
 }
 
-bool SdlSoundDevice::hasDevice() const { return impl_->device; }
+bool SdlSoundDevice::hasDevice() const {
+    return impl_->device;
+}
 
 } // namespace zarvok

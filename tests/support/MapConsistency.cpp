@@ -24,7 +24,7 @@ bool insideMap(Spot spot) {
     return spot.row >= 1 && spot.row <= MapSize && spot.col >= 1 && spot.col <= MapSize;
 }
 
-std::string describe(Spot spot) {
+std::string spotText(Spot spot) {
     return "(" + std::to_string(spot.row) + ", " + std::to_string(spot.col) + ")";
 }
 
@@ -40,27 +40,31 @@ struct Tank {
     // The cells the picture overlaps, and the cell below or to the right that the marking adds.
     std::vector<Spot> cells() const {
         const Spot own = cell();
+        const Spot below{own.row + 1, own.col};
+        const Spot right{own.row, own.col + 1};
+        const bool vertical = y % CellSize != 0 || dir == DirUp || dir == DirDown;
+        const bool horizontal = x % CellSize != 0 || dir == DirRight || dir == DirLeft;
         std::vector<Spot> spots{own};
-        const bool betweenRows = y % CellSize != 0;
-        const bool betweenCols = x % CellSize != 0;
-        if (betweenRows) spots.push_back({own.row + 1, own.col});
-        if (betweenCols) spots.push_back({own.row, own.col + 1});
-        if (betweenRows && betweenCols) spots.push_back({own.row + 1, own.col + 1});
-        if (dir == DirUp || dir == DirDown) spots.push_back({own.row + 1, own.col});
-        if (dir == DirRight || dir == DirLeft) spots.push_back({own.row, own.col + 1});
+        if (vertical) spots.push_back(below);
+        if (horizontal) spots.push_back(right);
+        if (y % CellSize != 0 && x % CellSize != 0) spots.push_back({own.row + 1, own.col + 1});
         return spots;
     }
 
     std::string describe() const {
-        std::string text = "at (" + std::to_string(x) + ", " + std::to_string(y) +
-                           ") facing " + std::to_string(int(dir)) + ", cells";
-        for (const Spot& spot : cells()) text += " " + test::describe(spot);
+        std::string text = "at (" + std::to_string(x) + ", " + std::to_string(y) + ") facing " +
+                           std::to_string(int(dir)) + ", cells";
+        for (const Spot& spot : cells()) text += " " + spotText(spot);
         return text;
     }
 };
 
-Tank enemy(const GameState& s, int k) { return {s.EnemyX[k], s.EnemyY[k], s.EnemyDir[k]}; }
-Tank player(const GameState& s) { return {s.PlayerX, s.PlayerY, s.PlayerDir}; }
+Tank enemy(const GameState& s, int k) {
+    return {s.EnemyX[k], s.EnemyY[k], s.EnemyDir[k]};
+}
+Tank player(const GameState& s) {
+    return {s.PlayerX, s.PlayerY, s.PlayerDir};
+}
 
 bool isOneOf(Spot spot, const std::vector<Spot>& spots) {
     for (const Spot& other : spots)
@@ -98,7 +102,7 @@ std::string borderInconsistency(const GameState& s) {
             const Spot spot{row, col};
             const bool border = row == 1 || row == MapSize || col == 1 || col == MapSize;
             if (border && codeAt(s, spot) != CellWall)
-                return "border cell " + describe(spot) + " holds " +
+                return "border cell " + spotText(spot) + " holds " +
                        std::to_string(codeAt(s, spot)) + " instead of a wall (1)";
         }
     return "";
@@ -108,7 +112,7 @@ std::string cellInconsistency(const GameState& s, Spot spot, const Reached& enem
     const int code = codeAt(s, spot);
     const int count = s.EnemyCount;
     const int playerCode = EnemyCodeBase + 1 + count;
-    const std::string where = "cell " + describe(spot) + " holds " + std::to_string(code);
+    const std::string where = "cell " + spotText(spot) + " holds " + std::to_string(code);
     if (code == CellEmpty || code == CellWall || (code >= 4 && code <= 9)) return "";
     if (code == playerCode) {
         if (isOneOf(spot, player(s).cells())) return "";
