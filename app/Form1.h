@@ -83,6 +83,8 @@ class TForm1 : public TForm {
 
 // Helpers shared by the form's methods.
 std::string currentDirectory();
+// Draws the player's picture for PlayerDir at its place; nothing while it has no direction.
+void drawPlayerTank(TForm1& form);
 // The sound line of the panel: "S - sound " with "on  " or "off ".
 std::string soundLine(std::uint8_t soundOn);
 // Opens a sound (and plays it when asked). A sound that cannot be opened is reported and the

@@ -8,19 +8,6 @@ namespace {
 constexpr std::int32_t IdleResetAfter = 650;
 constexpr int SubStepsPerEvent = 2;
 
-void drawPlayerPicture(TForm1& form) {
-    GameState& s = form.S;
-    const TBitmap* picture = nullptr;
-    switch (s.PlayerDir) {
-    case DirUp: picture = &s.PlayerUp; break;
-    case DirRight: picture = &s.PlayerRight; break;
-    case DirDown: picture = &s.PlayerDown; break;
-    case DirLeft: picture = &s.PlayerLeft; break;
-    default: return;
-    }
-    form.Canvas.Draw(s.FieldLeft + s.PlayerX, s.FieldTop + s.PlayerY, *picture);
-}
-
 // Long after a game ended: puts the level back to its start and switches the timer off.
 void idleReset(TForm1& form) {
     form.run27();
@@ -32,7 +19,7 @@ void idleReset(TForm1& form) {
     form.S.IdleTicks = 0;
     form.S.Stopped = 1;
     form.Timer1.Enabled = false;
-    drawPlayerPicture(form);
+    drawPlayerTank(form);
 }
 
 // Erases the shells, lets them fly, removes struck enemies and draws the enemies.

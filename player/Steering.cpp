@@ -104,6 +104,12 @@ void arm(TForm1& form) {
 
 } // namespace
 
+void drawPlayerTank(TForm1& form) {
+    const GameState& s = form.S;
+    if (const TBitmap* picture = playerPicture(s))
+        form.Canvas.Draw(s.FieldLeft + s.PlayerX, s.FieldTop + s.PlayerY, *picture);
+}
+
 // The steering step after the key bookkeeping: direction, arming, then PrevDir.
 void TForm1::steeringStep() {
     const std::uint8_t wanted = keyDirection(S.KeyCode);
@@ -120,8 +126,7 @@ void TForm1::run09() {
         S.PlayerX += step.dx;
         S.PlayerY += step.dy;
     }
-    if (const TBitmap* picture = playerPicture(S))
-        Canvas.Draw(S.FieldLeft + S.PlayerX, S.FieldTop + S.PlayerY, *picture);
+    drawPlayerTank(*this);
     if (onGridPoint(S) && S.PlayerSteps != 1) S.PlayerSteps = 0;
 }
 
