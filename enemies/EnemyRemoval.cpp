@@ -2,8 +2,6 @@
 #include "app/Form1.h"
 #include "player/ShellRules.h"
 
-#include <vector>
-
 namespace zarvok {
 
 namespace {
@@ -37,16 +35,6 @@ void compactPositionsAndShells(GameState& s, int count) {
     compact(s.EShellActive, s.EnemyLives, count);
 }
 
-// The destroyed enemies from the highest index down; enemy `count` when nobody was destroyed,
-// so that its cells and the player's are cleared and marked again as after any strike.
-std::vector<int> renumberingOrder(const Lives& lives, int count) {
-    std::vector<int> order;
-    for (int k = count; k >= 1; --k)
-        if (!isAlive(lives, k)) order.push_back(k);
-    if (order.empty()) order.push_back(count);
-    return order;
-}
-
 // Lowers every code above enemy d's by one, then clears the cells that now hold d's code: the
 // cells of d and of the tank that followed it, which the marking puts back.
 void renumberFor(GameState& s, int d) {
@@ -61,9 +49,16 @@ void renumberFor(GameState& s, int d) {
 }
 
 // Renumbers the map for every destroyed enemy, highest first, so that each lower renumbering
-// sees the codes the higher ones have already lowered.
+// sees the codes the higher ones have already lowered. When nobody was destroyed it renumbers for
+// enemy `count`, whose cells and the player's are then cleared and marked again.
 void renumberMap(GameState& s, int count) {
-    for (int d : renumberingOrder(s.EnemyLives, count)) renumberFor(s, d);
+    bool anyDestroyed = false;
+    for (int d = count; d >= 1; --d) {
+        if (isAlive(s.EnemyLives, d)) continue;
+        renumberFor(s, d);
+        anyDestroyed = true;
+    }
+    if (!anyDestroyed) renumberFor(s, count);
 }
 
 void victory(TForm1& form) {
