@@ -1,5 +1,6 @@
 // Enemy fire: the decision to fire, the flight of enemy shells and their strikes on the player.
 #include "app/Form1.h"
+#include "enemies/Outcome.h"
 #include "player/ShellRules.h"
 
 namespace zarvok {
@@ -62,11 +63,7 @@ void playHitSound(TForm1& form) {
 }
 
 void defeat(TForm1& form) {
-    GameState& s = form.S;
-    s.Stopped = 1;
-    s.Message1 = "Game over.";
-    s.Message2 = "Defeat !";
-    form.run07();
+    endGame(form, "Defeat !");
     form.run14();
     form.run21();
     form.run27();
@@ -111,15 +108,7 @@ void TForm1::run13() {
 void TForm1::run15() {
     const int k = S.CurIndex;
     const MapCell cell = enemyShellCell(S, k);
-    const bool inWall = mapCell(S, cell) == CellWall;
-    if (inWall) S.EShellActive[k] = 0;
-    if (S.EShellActive[k] == 1) drawShellFigure(*this, S.EShellX[k], S.EShellY[k], clWhite);
-    Canvas.Pen.Color = clOlive;
-    Canvas.Brush.Color = clOlive;
-    if (inWall) {
-        redrawWallCell(*this, cell);
-        return;
-    }
+    if (shellEndsInWall(*this, cell, S.EShellActive[k], S.EShellX[k], S.EShellY[k])) return;
     if (strikesPlayer(*this, k, cell)) strikePlayer(*this, k);
 }
 

@@ -1,5 +1,6 @@
 // The removal of destroyed enemies after a strike, and the victory when none is left.
 #include "app/Form1.h"
+#include "enemies/Outcome.h"
 #include "player/ShellRules.h"
 
 namespace zarvok {
@@ -62,17 +63,20 @@ void renumberMap(GameState& s, int count) {
 }
 
 void victory(TForm1& form) {
-    GameState& s = form.S;
-    s.Stopped = 1;
-    s.Message1 = "Game over.";
-    s.Message2 = "Victory !";
-    form.run07();
+    endGame(form, "Victory !");
     form.run26();
     form.run16();
     form.run27();
 }
 
 } // namespace
+
+void endGame(TForm1& form, const char* outcome) {
+    form.S.Stopped = 1;
+    form.S.Message1 = "Game over.";
+    form.S.Message2 = outcome;
+    form.run07();
+}
 
 // run24: the removal pass: drops destroyed enemies, renumbers the map, repaints; none left wins.
 void TForm1::run24() {

@@ -74,15 +74,7 @@ void TForm1::run18() {
     const std::int32_t x = S.PShellX[slot];
     const std::int32_t y = S.PShellY[slot];
     const MapCell cell = shellCellOf(x, y, S.PShellDir[slot]);
-    const bool inWall = endsShell(S, cell);
-    if (inWall) S.PShellActive[slot] = 0;
-    if (S.PShellActive[slot] == 1) drawShellFigure(*this, x, y, clWhite);
-    Canvas.Pen.Color = clOlive;
-    Canvas.Brush.Color = clOlive;
-    if (inWall) {
-        redrawWallCell(*this, cell);
-        return;
-    }
+    if (shellEndsInWall(*this, cell, S.PShellActive[slot], x, y)) return;
     for (int enemy = 1; enemy <= S.EnemyCount; ++enemy)
         if (strikesEnemy(*this, slot, enemy)) strikeEnemy(*this, slot, enemy);
 }

@@ -67,6 +67,17 @@ void redrawWallCell(TForm1& form, MapCell cell) {
     if (inPlayArea(cell.row, cell.col)) form.drawWallSquare(cell.row, cell.col);
 }
 
+bool shellEndsInWall(TForm1& form, MapCell cell, std::uint8_t& active, std::int32_t x,
+                     std::int32_t y) {
+    const bool inWall = endsShell(form.S, cell);
+    if (inWall) active = 0;
+    if (active == 1) drawShellFigure(form, x, y, clWhite);
+    form.Canvas.Pen.Color = clOlive;
+    form.Canvas.Brush.Color = clOlive;
+    if (inWall) redrawWallCell(form, cell);
+    return inWall;
+}
+
 bool showsNoTank(TColor colour) {
     return colour == clBlack || colour == clOlive || colour == clMaroon || colour == clWhite;
 }

@@ -37,6 +37,12 @@ void drawShellFigure(TForm1& form, std::int32_t x, std::int32_t y, TColor pen);
 // border ring (which always holds walls), so that no shell ever leaves the map.
 bool endsShell(GameState& s, MapCell cell);
 
+// The first part of every shell's step: a wall cell ends the shell, a shell still in flight is
+// drawn at its centre, the pen and brush turn olive, and the wall cell is drawn again. Returns
+// whether the shell ended in a wall.
+bool shellEndsInWall(TForm1& form, MapCell cell, std::uint8_t& active, std::int32_t x,
+                     std::int32_t y);
+
 // Redraws the olive square of a wall cell in the play area; a border cell (row or column 1 or
 // 13) is not drawn.
 void redrawWallCell(TForm1& form, MapCell cell);
