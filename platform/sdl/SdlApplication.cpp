@@ -20,6 +20,10 @@ constexpr const char* ErrorBoxTitle = "Zarvok!";
 // reports a focus change only once it has lasted 200 ms.
 constexpr Uint64 ErrorBoxFocusGraceMs = 1000;
 constexpr Uint64 FramesPerSecond = 60;
+// A display at least this dense, in dots per inch, counts as HiDPI: the window opens at twice its
+// size there, so the picture looks as large as on an ordinary screen and stays sharp.
+constexpr float DenseDisplayDpi = 144.0f;
+constexpr int DenseDisplayScale = 2;
 
 // The virtual-key code of a key the game can read; other keys give none.
 std::optional<std::uint16_t> virtualKey(SDL_Keycode key) {
@@ -88,6 +92,34 @@ void fillMargins(SDL_Surface* target, const PictureLayout& layout) {
     for (const SDL_Rect& margin : margins) {
         if (margin.w > 0 && margin.h > 0) SDL_FillRect(target, &margin, black);
     }
+}
+
+// The usable area of a display that is dense enough for the doubled window and has room for it.
+std::optional<SDL_Rect> roomOnDenseDisplay(int display) {
+    float horizontalDpi = 0.0f;
+    float verticalDpi = 0.0f;
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &horizontalDpi, &verticalDpi) != 0 ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return std::nullopt;
+    }
+    const bool dense = std::min(horizontalDpi, verticalDpi) >= DenseDisplayDpi;
+    const bool roomy =
+        usable.w >= DenseDisplayScale * ClientWidth && usable.h >= DenseDisplayScale * ClientHeight;
+    if (!dense || !roomy) return std::nullopt;
+    return usable;
+}
+
+// Opens the hidden window at twice its size on a dense display, moved in where it would reach
+// past the usable area.
+void doubleOnDenseDisplay(SDL_Window* window) {
+    const std::optional<SDL_Rect> usable = roomOnDenseDisplay(SDL_GetWindowDisplayIndex(window));
+    if (!usable) return;
+    const int width = DenseDisplayScale * ClientWidth;
+    const int height = DenseDisplayScale * ClientHeight;
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, std::clamp(WindowLeft, usable->x, usable->x + usable->w - width),
+                          std::clamp(WindowTop, usable->y, usable->y + usable->h - height));
 }
 
 } // namespace
@@ -178,6 +210,7 @@ void SdlApplication::Impl::createWindow() {
     if (!window) {
         throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
     }
+    doubleOnDenseDisplay(window);
     applyIcon();
     // The game reads key presses only: no text input, no key releases, no pointer motion.
     SDL_StopTextInput();

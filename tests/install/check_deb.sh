@@ -1,0 +1,71 @@
+#!/bin/sh
+# check_deb.sh BUILD_DIR: builds the .deb with `cpack -G DEB` and checks its control fields and
+# listing with dpkg-deb, then the tree it unpacks to with the install-tree checks.
+set -eu
+. "$(dirname -- "$0")/common.sh"
+
+build=$1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zarvok-deb.XXXXXX")
+trap 'rm -rf -- "$WORK"' EXIT
+
+if ! "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1; then
+    cat "$WORK/cpack.log" >&2
+    fail "cpack failed"
+    finish
+fi
+arch=$(dpkg --print-architecture)
+deb=$WORK/out/zarvok_${VERSION}_$arch.deb
+if [ ! -f "$deb" ]; then
+    fail "cpack made no $(basename -- "$deb"):"
+    ls "$WORK/out" >&2
+    finish
+fi
+
+field() {
+    dpkg-deb -f "$deb" "$1"
+}
+
+check_control() {
+    for pair in "Package=zarvok" "Version=$VERSION" "Architecture=$arch" "Section=games" \
+        "Priority=optional"; do
+        value=$(field "${pair%%=*}")
+        [ "$value" = "${pair#*=}" ] || fail "${pair%%=*} is \"$value\", not \"${pair#*=}\""
+    done
+    [ -n "$(field Maintainer)" ] || fail "the package has no Maintainer"
+    [ -n "$(field Description)" ] || fail "the package has no Description"
+    # Depends, split at the commas into its entries.
+    depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
+    for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1; do
+        printf '%s\n' "$depends" | grep -qE "^$package( \(|$)" ||
+            fail "Depends has no $package: $(field Depends)"
+    done
+    printf '%s\n' "$depends" | grep -qxF "fonts-liberation2 | fonts-dejavu-core" ||
+        fail "Depends has no \"fonts-liberation2 | fonts-dejavu-core\": $(field Depends)"
+    dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the control file"
+}
+
+# Every file belongs to root; the launcher and the game are rwxr-xr-x, the rest rw-r--r--.
+check_listing() {
+    dpkg-deb -c "$deb" >"$WORK/listing.txt"
+    awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$WORK/listing.txt" | check_file_list
+    awk '$2 != "root/root" { print "owner of " $6 " is " $2 }' "$WORK/listing.txt" >"$WORK/owners"
+    [ ! -s "$WORK/owners" ] || fail "$(cat "$WORK/owners")"
+    while read -r mode _owner _size _date _time path; do
+        case $mode in d*) continue ;; esac
+        case ${path#./usr/} in
+        "$BINDIR/zarvok" | "$LIBEXECDIR/zarvok/zarvok") want=-rwxr-xr-x ;;
+        *) want=-rw-r--r-- ;;
+        esac
+        [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
+    done <"$WORK/listing.txt"
+}
+
+check_control
+check_listing
+dpkg-deb -x "$deb" "$WORK/root"
+case $(file -b "$WORK/root/usr/$LIBEXECDIR/zarvok/zarvok") in
+*", stripped"*) ;;
+*) fail "the packaged game is not stripped" ;;
+esac
+check_tree "$WORK/root/usr"
+finish
