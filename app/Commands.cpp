@@ -18,9 +18,13 @@ constexpr int SoundStripTop = 162;
 constexpr int ExitStripTop = 202;
 constexpr int ExitStripBottom = 244;
 
-bool between(int value, int low, int high) { return low < value && value < high; }
+bool between(int value, int low, int high) {
+    return low < value && value < high;
+}
 
-bool isArrowKey(std::uint8_t key) { return key >= vk::Left && key <= vk::Down; }
+bool isArrowKey(std::uint8_t key) {
+    return key >= vk::Left && key <= vk::Down;
+}
 
 bool passesIdleResetFilter(std::uint16_t key) {
     return key == vk::Return || key == vk::KeyS || key == vk::Escape;
@@ -138,9 +142,7 @@ void TForm1::changeLevel(LevelStep step) {
     case LevelStep::Down:
         if (S.Level > 1) --S.Level;
         break;
-    case LevelStep::UpWrapping:
-        S.Level = S.Level < S.LevelCount ? S.Level + 1 : 1;
-        break;
+    case LevelStep::UpWrapping: S.Level = S.Level < S.LevelCount ? S.Level + 1 : 1; break;
     }
     run26();
     run03();

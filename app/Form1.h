@@ -16,7 +16,7 @@ class TForm1 : public TForm {
   public:
     explicit TForm1(PlatformServices services);
 
-    GameState S;  // the whole game state
+    GameState S; // the whole game state
     TTimer Timer1;
     TMediaPlayer MediaPlayer1;
 

@@ -60,7 +60,9 @@ void oneSubStep(TForm1& form) {
 
 } // namespace
 
-void TForm1::Timer1Timer() { run19(); }
+void TForm1::Timer1Timer() {
+    run19();
+}
 
 // run19: one timer event: two sub-steps.
 void TForm1::run19() {

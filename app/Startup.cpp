@@ -73,6 +73,8 @@ void TForm1::run01() {
     hwTimerGetCounter();
 }
 
-void TForm1::FormDeactivate() { Close(); }
+void TForm1::FormDeactivate() {
+    Close();
+}
 
 } // namespace zarvok

@@ -164,14 +164,10 @@ void markEnemy(GameState& s, int k, bool purgeEverywhere) {
 
 const TBitmap& enemyPicture(const GameState& s, std::uint8_t dir) {
     switch (dir) {
-    case DirUp:
-        return s.EnemyUp;
-    case DirRight:
-        return s.EnemyRight;
-    case DirLeft:
-        return s.EnemyLeft;
-    default:
-        return s.EnemyDown; // down, and a standing enemy
+    case DirUp: return s.EnemyUp;
+    case DirRight: return s.EnemyRight;
+    case DirLeft: return s.EnemyLeft;
+    default: return s.EnemyDown; // down, and a standing enemy
     }
 }
 

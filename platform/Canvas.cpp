@@ -71,9 +71,9 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
             if (!insideEllipse(px, py, w, h)) continue;
-            const bool edge =
-                !insideEllipse(px - 1, py, w, h) || !insideEllipse(px + 1, py, w, h) ||
-                !insideEllipse(px, py - 1, w, h) || !insideEllipse(px, py + 1, w, h);
+            const bool edge = !insideEllipse(px - 1, py, w, h) ||
+                              !insideEllipse(px + 1, py, w, h) ||
+                              !insideEllipse(px, py - 1, w, h) || !insideEllipse(px, py + 1, w, h);
             plot(x1 + px, y1 + py, edge ? Pen.Color : Brush.Color);
         }
     }
@@ -116,8 +116,8 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     const TextMask mask = TextExtent(text);
     for (int row = 0; row < mask.height; ++row) {
         for (int col = 0; col < mask.width; ++col) {
-            const int coverage = mask.coverage[std::size_t(row) * std::size_t(mask.width) +
-                                               std::size_t(col)];
+            const int coverage =
+                mask.coverage[std::size_t(row) * std::size_t(mask.width) + std::size_t(col)];
             plot(x + col, y + row, blend(Brush.Color, Font.Color, coverage));
         }
     }

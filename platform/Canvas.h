@@ -11,15 +11,15 @@ namespace zarvok {
 class TBitmap;
 
 struct TPen {
-    TColor Color = clBlack;  // always one pixel wide
+    TColor Color = clBlack; // always one pixel wide
 };
 
 struct TBrush {
-    TColor Color = clWhite;  // always a solid fill
+    TColor Color = clWhite; // always a solid fill
 };
 
 struct TFont {
-    int Size = 8;  // points at 96 pixels per inch
+    int Size = 8; // points at 96 pixels per inch
     TColor Color = clBlack;
     bool Bold = false;
 };

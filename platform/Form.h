@@ -12,8 +12,8 @@ namespace vk {
 inline constexpr std::uint16_t Return = 0x0D;
 inline constexpr std::uint16_t Escape = 0x1B;
 inline constexpr std::uint16_t Space = 0x20;
-inline constexpr std::uint16_t Prior = 0x21;  // PgUp
-inline constexpr std::uint16_t Next = 0x22;   // PgDn
+inline constexpr std::uint16_t Prior = 0x21; // PgUp
+inline constexpr std::uint16_t Next = 0x22;  // PgDn
 inline constexpr std::uint16_t Left = 0x25;
 inline constexpr std::uint16_t Up = 0x26;
 inline constexpr std::uint16_t Right = 0x27;

@@ -12,8 +12,8 @@ namespace zarvok {
 // One line of text rendered as coverage (0 = background, 255 = full glyph colour).
 struct TextMask {
     int width = 0;
-    int height = 0;                 // the font's line height: the text cell is width x height
-    std::vector<std::uint8_t> coverage;  // width * height, row-major
+    int height = 0;                     // the font's line height: the text cell is width x height
+    std::vector<std::uint8_t> coverage; // width * height, row-major
 };
 
 class TextRenderer {
@@ -100,7 +100,7 @@ struct PlatformServices {
     Clock& clock;
     RandomSource& random;
     FramePresenter& presenter;
-    ErrorReporter& errors;  // for errors the game reports and then goes on from
+    ErrorReporter& errors; // for errors the game reports and then goes on from
 };
 
 } // namespace zarvok

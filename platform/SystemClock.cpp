@@ -22,6 +22,8 @@ std::uint64_t SystemClock::seedFromClock() {
            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-std::int64_t SystemClock::pacingCounterSample() { return OneFrameCounterSample; }
+std::int64_t SystemClock::pacingCounterSample() {
+    return OneFrameCounterSample;
+}
 
 } // namespace zarvok

@@ -37,7 +37,9 @@ int TextFileReader::peekByte() {
     return c;
 }
 
-bool TextFileReader::Eof() { return peekByte() == EOF; }
+bool TextFileReader::Eof() {
+    return peekByte() == EOF;
+}
 
 std::string TextFileReader::ReadLine() {
     std::string line;
@@ -49,7 +51,7 @@ std::string TextFileReader::ReadLine() {
                 std::getc(file_);
                 break;
             }
-            continue;  // a lone CR is dropped and the line goes on
+            continue; // a lone CR is dropped and the line goes on
         }
         line.push_back(char(c));
     }

@@ -29,16 +29,11 @@ std::uint8_t& mapCell(GameState& s, MapCell cell) {
 
 Offset directionStep(std::uint8_t dir) {
     switch (dir) {
-    case DirUp:
-        return {0, -1};
-    case DirRight:
-        return {1, 0};
-    case DirDown:
-        return {0, 1};
-    case DirLeft:
-        return {-1, 0};
-    default:
-        return {0, 0};
+    case DirUp: return {0, -1};
+    case DirRight: return {1, 0};
+    case DirDown: return {0, 1};
+    case DirLeft: return {-1, 0};
+    default: return {0, 0};
     }
 }
 

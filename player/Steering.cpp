@@ -8,16 +8,11 @@ namespace {
 // The direction an arrow key names; none for any other key (Esc keeps the direction).
 std::uint8_t keyDirection(std::uint8_t key) {
     switch (key) {
-    case vk::Left:
-        return DirLeft;
-    case vk::Up:
-        return DirUp;
-    case vk::Right:
-        return DirRight;
-    case vk::Down:
-        return DirDown;
-    default:
-        return DirNone;
+    case vk::Left: return DirLeft;
+    case vk::Up: return DirUp;
+    case vk::Right: return DirRight;
+    case vk::Down: return DirDown;
+    default: return DirNone;
     }
 }
 
@@ -59,16 +54,11 @@ void claimIfEmpty(GameState& s, MapCell cell) {
 
 const TBitmap* playerPicture(const GameState& s) {
     switch (s.PlayerDir) {
-    case DirUp:
-        return &s.PlayerUp;
-    case DirRight:
-        return &s.PlayerRight;
-    case DirDown:
-        return &s.PlayerDown;
-    case DirLeft:
-        return &s.PlayerLeft;
-    default:
-        return nullptr;
+    case DirUp: return &s.PlayerUp;
+    case DirRight: return &s.PlayerRight;
+    case DirDown: return &s.PlayerDown;
+    case DirLeft: return &s.PlayerLeft;
+    default: return nullptr;
     }
 }
 

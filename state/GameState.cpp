@@ -13,12 +13,20 @@ bool isMultipleBy100Test(std::int32_t v, double d) {
 }
 } // namespace
 
-bool onGrid(std::int32_t v) { return isMultipleBy100Test(v, double(CellSize)); }
+bool onGrid(std::int32_t v) {
+    return isMultipleBy100Test(v, double(CellSize));
+}
 
-bool isMultipleOf3(std::int32_t v) { return isMultipleBy100Test(v, 3.0); }
+bool isMultipleOf3(std::int32_t v) {
+    return isMultipleBy100Test(v, 3.0);
+}
 
-int tankCell(std::int32_t v) { return int(std::trunc(std::fabs(double(v)) / CellSize)) + 2; }
+int tankCell(std::int32_t v) {
+    return int(std::trunc(std::fabs(double(v)) / CellSize)) + 2;
+}
 
-int shellCell(std::int32_t v) { return int(std::trunc(double(v) / CellSize)) + 2; }
+int shellCell(std::int32_t v) {
+    return int(std::trunc(double(v) / CellSize)) + 2;
+}
 
 } // namespace zarvok

@@ -66,7 +66,7 @@ void TForm1::run02() {
     S.KillBonus = convertWholeNumber(readValueLine(file));
     S.EnemyStartLives = std::uint8_t(convertWholeNumber(readValueLine(file)));
     S.StartLives = std::uint8_t(convertWholeNumber(readValueLine(file)));
-    convertWholeNumber(readValueLine(file));  // read and not used
+    convertWholeNumber(readValueLine(file)); // read and not used
     for (int line = 13; line <= 15; ++line) file.ReadLine();
     S.LevelCount = countLevels(file);
 }

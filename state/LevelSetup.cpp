@@ -5,7 +5,9 @@ namespace zarvok {
 
 namespace {
 
-int fieldPosition(int cell) { return (cell - FirstPlayCell) * CellSize; }
+int fieldPosition(int cell) {
+    return (cell - FirstPlayCell) * CellSize;
+}
 
 } // namespace
 

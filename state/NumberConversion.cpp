@@ -14,7 +14,9 @@ std::size_t skipSpaces(std::string_view text) {
     return i;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (isDigit(c)) return c - '0';
@@ -41,17 +43,17 @@ std::int32_t convertWholeNumber(std::string_view text) {
     const std::size_t prefix = hexPrefixLength(text, i);
     const std::uint32_t base = prefix > 0 ? 16u : 10u;
     i += prefix;
-    std::uint32_t magnitude = 0;  // wraps modulo 2^32
+    std::uint32_t magnitude = 0; // wraps modulo 2^32
     for (; i < text.size(); ++i) {
         const int digit = base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) return std::int32_t(magnitude);  // stops: magnitude, sign dropped
+        if (digit < 0) return std::int32_t(magnitude); // stops: magnitude, sign dropped
         magnitude = magnitude * base + std::uint32_t(digit);
     }
     return std::int32_t(negative ? 0u - magnitude : magnitude);
 }
 
 double convertRealNumber(std::string_view text) {
-    std::string digitsRead;  // every digit seen, for the value of a text that does not fit
+    std::string digitsRead; // every digit seen, for the value of a text that does not fit
     std::size_t i = skipSpaces(text);
     const std::size_t start = i;
     auto readDigits = [&] {
@@ -59,7 +61,9 @@ double convertRealNumber(std::string_view text) {
         while (i < text.size() && isDigit(text[i])) digitsRead.push_back(text[i++]), ++count;
         return count;
     };
-    auto doesNotFit = [&] { return digitsRead.empty() ? 0.0 : std::strtod(digitsRead.c_str(), nullptr); };
+    auto doesNotFit = [&] {
+        return digitsRead.empty() ? 0.0 : std::strtod(digitsRead.c_str(), nullptr);
+    };
 
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     readDigits();

@@ -60,14 +60,10 @@ struct Edge {
 // Where a point of the design for a tank facing up lands when the tank faces the other way.
 Point turn(Point p, Facing facing) {
     switch (facing) {
-    case Facing::Up:
-        return p;
-    case Facing::Down:
-        return {DesignSize - p.x, DesignSize - p.y};
-    case Facing::Right:
-        return {DesignSize - p.y, p.x};
-    case Facing::Left:
-        return {p.y, DesignSize - p.x};
+    case Facing::Up: return p;
+    case Facing::Down: return {DesignSize - p.x, DesignSize - p.y};
+    case Facing::Right: return {DesignSize - p.y, p.x};
+    case Facing::Left: return {p.y, DesignSize - p.x};
     }
     return p;
 }

@@ -17,7 +17,9 @@ constexpr int SeparatorYs[] = {56, 108, 162, 202, 244};
 
 } // namespace
 
-std::string currentDirectory() { return std::filesystem::current_path().string(); }
+std::string currentDirectory() {
+    return std::filesystem::current_path().string();
+}
 
 std::string soundLine(std::uint8_t soundOn) {
     return std::string("S - sound ") + (soundOn == 1 ? "on  " : "off ");

@@ -17,11 +17,11 @@ namespace zarvok {
 class FixedClock final : public Clock {
   public:
     TimeOfDay time{12, 0, 0};
-    std::int64_t counterSample = 1'600'000'000'000;  // one draw per pacing delay
+    std::int64_t counterSample = 1'600'000'000'000; // one draw per pacing delay
     TimeOfDay localTimeOfDay() override { return time; }
     std::uint64_t seedFromClock() override { return ++seeds; }
     std::int64_t pacingCounterSample() override { return counterSample; }
-    std::uint64_t seeds = 0;  // how often the clock was asked for a seed
+    std::uint64_t seeds = 0; // how often the clock was asked for a seed
 };
 
 // Hands out scripted values first, then a seeded generator's.

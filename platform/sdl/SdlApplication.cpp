@@ -29,26 +29,16 @@ constexpr int DenseDisplayScale = 2;
 std::optional<std::uint16_t> virtualKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return vk::Return;
-    case SDLK_ESCAPE:
-        return vk::Escape;
-    case SDLK_SPACE:
-        return vk::Space;
-    case SDLK_PAGEUP:
-        return vk::Prior;
-    case SDLK_PAGEDOWN:
-        return vk::Next;
-    case SDLK_LEFT:
-        return vk::Left;
-    case SDLK_UP:
-        return vk::Up;
-    case SDLK_RIGHT:
-        return vk::Right;
-    case SDLK_DOWN:
-        return vk::Down;
-    default:
-        break;
+    case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_PAGEUP: return vk::Prior;
+    case SDLK_PAGEDOWN: return vk::Next;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_UP: return vk::Up;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_DOWN: return vk::Down;
+    default: break;
     }
     // Letters and digits have the codes of their capital letter and digit characters.
     if (key >= SDLK_a && key <= SDLK_z) return std::uint16_t('A' + (key - SDLK_a));
@@ -59,16 +49,11 @@ std::optional<std::uint16_t> virtualKey(SDL_Keycode key) {
 // Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
 int toolkitButton(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_RIGHT:
-        return 1;
-    case SDL_BUTTON_MIDDLE:
-        return 2;
-    case SDL_BUTTON_X1:
-        return 3;
-    case SDL_BUTTON_X2:
-        return 4;
-    default:
-        return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return 0;
     }
 }
 
@@ -296,43 +281,23 @@ void SdlApplication::Impl::waitForWork() {
 
 void SdlApplication::Impl::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        quit = true;
-        break;
-    case SDL_WINDOWEVENT:
-        handleWindowEvent(event.window);
-        break;
-    case SDL_KEYDOWN:
-        keyDown(event.key);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        mouseDown(event.button);
-        break;
-    default:
-        break;
+    case SDL_QUIT: quit = true; break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_KEYDOWN: keyDown(event.key); break;
+    case SDL_MOUSEBUTTONDOWN: mouseDown(event.button); break;
+    default: break;
     }
 }
 
 void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        quit = true;
-        break;
+    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED:
-        paintPending = true;
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        present();
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        ignoreFocusLossUntil = 0;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        focusLost();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_RESTORED: paintPending = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: present(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: ignoreFocusLossUntil = 0; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
+    default: break;
     }
 }
 

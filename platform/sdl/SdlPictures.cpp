@@ -26,8 +26,7 @@ Picture SdlPictureLoader::load(const std::string& path) {
     const std::string failure = openFailure(path);
     if (!failure.empty()) throw EFileError("Cannot load picture \"" + path + "\": " + failure);
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded)
-        throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());
+    if (!loaded) throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(loaded);
     if (!rgb) throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());

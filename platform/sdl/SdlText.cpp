@@ -53,7 +53,9 @@ SdlTextRenderer::SdlTextRenderer() {
     boldPath_ = findFontFile(true);
 }
 
-SdlTextRenderer::~SdlTextRenderer() { fonts_.clear(); }
+SdlTextRenderer::~SdlTextRenderer() {
+    fonts_.clear();
+}
 
 SdlTextRenderer::FontHandle& SdlTextRenderer::font(int pointSize, bool bold) {
     auto& slot = fonts_[{pointSize, bold}];
@@ -61,8 +63,7 @@ SdlTextRenderer::FontHandle& SdlTextRenderer::font(int pointSize, bool bold) {
         auto handle = std::make_unique<FontHandle>();
         const std::string& path = bold ? boldPath_ : regularPath_;
         handle->font = TTF_OpenFontDPI(path.c_str(), pointSize, 96, 96);
-        if (!handle->font)
-            throw EFileError("Cannot open font \"" + path + "\": " + TTF_GetError());
+        if (!handle->font) throw EFileError("Cannot open font \"" + path + "\": " + TTF_GetError());
         slot = std::move(handle);
     }
     return *slot;
@@ -74,7 +75,8 @@ TextMask SdlTextRenderer::render(std::string_view text, int pointSize, bool bold
     mask.height = TTF_FontHeight(ttf);
     if (text.empty()) return mask;
     const std::string line(text);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) return mask;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);

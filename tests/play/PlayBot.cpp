@@ -24,27 +24,19 @@ struct Spot {
 
 Spot next(Spot spot, std::uint8_t dir) {
     switch (dir) {
-    case DirUp:
-        return {spot.row - 1, spot.col};
-    case DirRight:
-        return {spot.row, spot.col + 1};
-    case DirDown:
-        return {spot.row + 1, spot.col};
-    default:
-        return {spot.row, spot.col - 1};
+    case DirUp: return {spot.row - 1, spot.col};
+    case DirRight: return {spot.row, spot.col + 1};
+    case DirDown: return {spot.row + 1, spot.col};
+    default: return {spot.row, spot.col - 1};
     }
 }
 
 std::uint16_t keyFor(std::uint8_t dir) {
     switch (dir) {
-    case DirUp:
-        return vk::Up;
-    case DirRight:
-        return vk::Right;
-    case DirDown:
-        return vk::Down;
-    default:
-        return vk::Left;
+    case DirUp: return vk::Up;
+    case DirRight: return vk::Right;
+    case DirDown: return vk::Down;
+    default: return vk::Left;
     }
 }
 

@@ -38,12 +38,9 @@ struct Game {
 
 const char* outcomeName(Outcome outcome) {
     switch (outcome) {
-    case Outcome::Victory:
-        return "victory";
-    case Outcome::Defeat:
-        return "defeat";
-    default:
-        return "time up";
+    case Outcome::Victory: return "victory";
+    case Outcome::Defeat: return "defeat";
+    default: return "time up";
     }
 }
 

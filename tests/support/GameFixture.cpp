@@ -9,8 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const DataFiles[] = {"pk01.bmp", "pk02.bmp", "pk03.bmp",  "pk04.bmp",
-                                 "pp01.bmp", "pp02.bmp", "pp03.bmp",  "pp04.bmp",
+const char* const DataFiles[] = {"pk01.bmp", "pk02.bmp",  "pk03.bmp", "pk04.bmp",
+                                 "pp01.bmp", "pp02.bmp",  "pp03.bmp", "pp04.bmp",
                                  "BOMB.WAV", "ARROW.WAV", "CLICK.WAV"};
 
 fs::path freshFolder() {
@@ -77,9 +77,13 @@ TForm1& GameFixture::start(bool firstPaint) {
     return *form;
 }
 
-void GameFixture::newGame() { key(vk::Return); }
+void GameFixture::newGame() {
+    key(vk::Return);
+}
 
-void GameFixture::key(std::uint16_t virtualKey) { platform->key(*form, virtualKey); }
+void GameFixture::key(std::uint16_t virtualKey) {
+    platform->key(*form, virtualKey);
+}
 
 int GameFixture::ticks(int count) {
     int ran = 0;

@@ -55,9 +55,7 @@ class GameFixture : public ::testing::Test {
 
     GameState& state() { return form->S; }
     TColor pixel(int x, int y) const { return form->Canvas.Pixels(x, y); }
-    std::uint8_t& cell(int row, int col) {
-        return form->S.Map[std::size_t(row)][std::size_t(col)];
-    }
+    std::uint8_t& cell(int row, int col) { return form->S.Map[std::size_t(row)][std::size_t(col)]; }
     // The game's field origin on the form plus a field coordinate.
     static int formX(int fieldX) { return 10 + fieldX; }
     static int formY(int fieldY) { return 10 + fieldY; }

@@ -1,6 +1,6 @@
 // The drawing rules of the canvas: half-open boxes, clipping, opaque text, pixel read-back.
-#include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/Bitmap.h"
 #include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +28,10 @@ struct PixelCase {
 TEST_F(CanvasTest, RectangleExcludesRightAndBottomEdges) {
     canvas.Pen.Color = clMaroon;
     canvas.Brush.Color = clOlive;
-    canvas.Rectangle(2, 3, 10, 8);  // pixels 2..9 across, 3..7 down
+    canvas.Rectangle(2, 3, 10, 8); // pixels 2..9 across, 3..7 down
     const PixelCase cases[] = {
-        {2, 3, clMaroon}, {9, 3, clMaroon}, {2, 7, clMaroon},  {9, 7, clMaroon},
-        {3, 4, clOlive},  {8, 6, clOlive},  {10, 5, clBlack},  {5, 8, clBlack},
-        {1, 5, clBlack},  {5, 2, clBlack},
+        {2, 3, clMaroon}, {9, 3, clMaroon}, {2, 7, clMaroon}, {9, 7, clMaroon}, {3, 4, clOlive},
+        {8, 6, clOlive},  {10, 5, clBlack}, {5, 8, clBlack},  {1, 5, clBlack},  {5, 2, clBlack},
     };
     for (const auto& c : cases)
         EXPECT_EQ(canvas.Pixels(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
@@ -42,9 +41,9 @@ TEST_F(CanvasTest, RectangleExcludesRightAndBottomEdges) {
 TEST_F(CanvasTest, EmptyAndSwappedRectangles) {
     canvas.Pen.Color = clRed;
     canvas.Brush.Color = clRed;
-    canvas.Rectangle(5, 5, 5, 9);  // no width: nothing
+    canvas.Rectangle(5, 5, 5, 9); // no width: nothing
     EXPECT_EQ(countColour(clRed), 0);
-    canvas.Rectangle(8, 8, 6, 6);  // corners swapped: same as (6, 6, 8, 8)
+    canvas.Rectangle(8, 8, 6, 6); // corners swapped: same as (6, 6, 8, 8)
     EXPECT_EQ(countColour(clRed), 4);
     EXPECT_EQ(canvas.Pixels(7, 7), clRed);
 }
@@ -65,11 +64,11 @@ TEST_F(CanvasTest, DrawingIsClippedToThePicture) {
 TEST_F(CanvasTest, SmallEllipseFillsItsTwoByTwoBoxInThePenColour) {
     canvas.Pen.Color = clWhite;
     canvas.Brush.Color = clRed;
-    canvas.Ellipse(9, 9, 11, 11);  // a shell at centre (10, 10)
+    canvas.Ellipse(9, 9, 11, 11); // a shell at centre (10, 10)
     EXPECT_EQ(countColour(clWhite), 4);
     for (auto [x, y] : {std::pair{9, 9}, {10, 9}, {9, 10}, {10, 10}})
         EXPECT_EQ(canvas.Pixels(x, y), clWhite);
-    EXPECT_EQ(canvas.Pixels(12, 10), clBlack);  // two pixels ahead of the centre is outside
+    EXPECT_EQ(canvas.Pixels(12, 10), clBlack); // two pixels ahead of the centre is outside
     EXPECT_EQ(canvas.Pixels(8, 10), clBlack);
 }
 
@@ -78,10 +77,10 @@ TEST_F(CanvasTest, EllipseHasPenOutlineAndBrushInsideWithinItsBox) {
     canvas.Brush.Color = clLime;
     canvas.Ellipse(5, 5, 25, 25);
     EXPECT_EQ(canvas.Pixels(15, 15), clLime);
-    EXPECT_EQ(canvas.Pixels(5, 15), clRed);   // left edge at mid-height
-    EXPECT_EQ(canvas.Pixels(24, 15), clRed);  // right edge is x2 - 1
+    EXPECT_EQ(canvas.Pixels(5, 15), clRed);  // left edge at mid-height
+    EXPECT_EQ(canvas.Pixels(24, 15), clRed); // right edge is x2 - 1
     EXPECT_EQ(canvas.Pixels(25, 15), clBlack);
-    EXPECT_EQ(canvas.Pixels(5, 5), clBlack);  // corners of the box stay
+    EXPECT_EQ(canvas.Pixels(5, 5), clBlack); // corners of the box stay
     for (int x = 0; x < 40; ++x) {
         EXPECT_EQ(canvas.Pixels(x, 4), clBlack);
         EXPECT_EQ(canvas.Pixels(x, 25), clBlack);
@@ -96,7 +95,7 @@ TEST_F(CanvasTest, LineLeavesOutItsEndPoint) {
     EXPECT_EQ(canvas.Pixels(12, 4), clMaroon);
     EXPECT_EQ(canvas.Pixels(13, 4), clBlack);
     EXPECT_EQ(countColour(clMaroon), 10);
-    canvas.LineTo(13, 10);  // continues from the end point
+    canvas.LineTo(13, 10); // continues from the end point
     EXPECT_EQ(canvas.Pixels(13, 4), clMaroon);
     EXPECT_EQ(canvas.Pixels(13, 10), clBlack);
 }
@@ -113,7 +112,7 @@ TEST_F(CanvasTest, TextFillsItsCellWithTheBrushAndGlyphsWithTheFontColour) {
     for (int y = 2; y < 2 + extent.height; ++y)
         for (int x = 3; x < 3 + extent.width; ++x) glyph += wide.Pixels(x, y) == clAqua;
     EXPECT_GT(glyph, 10);
-    EXPECT_EQ(wide.Pixels(3, 2), clMaroon);  // the cell's corner is background
+    EXPECT_EQ(wide.Pixels(3, 2), clMaroon); // the cell's corner is background
     EXPECT_EQ(wide.Pixels(3 + extent.width, 2), clBlack);
     EXPECT_EQ(wide.Pixels(3, 2 + extent.height), clBlack);
 }
@@ -126,7 +125,7 @@ TEST_F(CanvasTest, EmptyTextDrawsNothing) {
 
 TEST_F(CanvasTest, BitmapIsCopiedOpaqueAndClipped) {
     TBitmap empty;
-    canvas.Draw(0, 0, empty);  // an unloaded bitmap draws nothing
+    canvas.Draw(0, 0, empty); // an unloaded bitmap draws nothing
     EXPECT_EQ(countColour(clBlack), 40 * 30);
 }
 

@@ -89,7 +89,7 @@ TEST_F(CommandsTest, NewGameByKeyAndByClick) {
             start();
             enter(from, 5);
             state().Message1 = "Game over.";
-            key(vk::Space);  // a shell that the new game clears
+            key(vk::Space); // a shell that the new game clears
             if (byClick)
                 platform->click(*form, StripX, NewGameStripY);
             else
@@ -127,11 +127,11 @@ TEST_F(CommandsTest, NewGameWithoutArrowSoundIsReportedAndTheGameRuns) {
 TEST_F(CommandsTest, LevelChanges) {
     const struct {
         int from;
-        std::uint16_t key;  // 0: a click on the level strip
+        std::uint16_t key; // 0: a click on the level strip
         int to;
     } cases[] = {
-        {1, vk::Prior, 2}, {3, vk::Prior, 3}, {2, vk::Next, 1}, {1, vk::Next, 1},
-        {1, 0, 2},         {3, 0, 1},
+        {1, vk::Prior, 2}, {3, vk::Prior, 3}, {2, vk::Next, 1},
+        {1, vk::Next, 1},  {1, 0, 2},         {3, 0, 1},
     };
     for (TimerState from : {TimerState::Idle, TimerState::Countdown}) {
         for (const auto& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(CommandsTest, LevelChangesDoNothingWhileRunning) {
 }
 
 TEST_F(CommandsTest, WithoutLevelsPgUpStaysAndTheStripGoesToOne) {
-    writeLevels({makeLevel({12, 7}, {})});  // one level counts as none
+    writeLevels({makeLevel({12, 7}, {})}); // one level counts as none
     start();
     ASSERT_EQ(state().LevelCount, 0);
     key(vk::Prior);
@@ -208,7 +208,7 @@ TEST_F(CommandsTest, ClicksOnOrBesideTheStripsDoNothing) {
         EXPECT_TRUE(idle()) << x << "," << y;
         EXPECT_FALSE(form->Closed()) << x << "," << y;
     }
-    platform->click(*form, 462, 57, 3);  // any button, just inside
+    platform->click(*form, 462, 57, 3); // any button, just inside
     EXPECT_EQ(state().Level, 2);
 }
 

@@ -51,15 +51,21 @@ TEST_F(LevelLoading, SettingsEdgeValues) {
 TEST_F(LevelLoading, LevelCountFollowsTheFileLength) {
     const std::string oneLevel = levelFileText({}, {OpenLevel});
     const std::string twoLevels = levelFileText({}, {OpenLevel, OpenLevel});
-    const std::string withoutLastLine = twoLevels.substr(0, twoLevels.size() - 12);  // 37 lines
+    const std::string withoutLastLine = twoLevels.substr(0, twoLevels.size() - 12); // 37 lines
     const std::string twelve = levelFileText({}, std::vector<LevelRows>(12, OpenLevel));
     const std::string thirteen = levelFileText({}, std::vector<LevelRows>(13, OpenLevel));
     const struct {
         std::string text;
         int expected;
     } cases[] = {
-        {"", 0}, {"1\n15\n", 0}, {oneLevel, 0}, {twoLevels, 2}, {withoutLastLine, 1},
-        {twelve, 12}, {thirteen, 14}, {twoLevels + "\x1A" + "more\nlines\n", 2},
+        {"", 0},
+        {"1\n15\n", 0},
+        {oneLevel, 0},
+        {twoLevels, 2},
+        {withoutLastLine, 1},
+        {twelve, 12},
+        {thirteen, 14},
+        {twoLevels + "\x1A" + "more\nlines\n", 2},
     };
     for (const auto& c : cases) {
         writeFile("ZARVOK!.TXT", c.text);
@@ -72,7 +78,7 @@ TEST_F(LevelLoading, CrLfAndLoneCrLines) {
     std::string text = levelFileText({}, {OpenLevel, OpenLevel});
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    crlf.replace(crlf.find("Timer"), 5, "Ti\rmer");  // a lone CR is dropped, the line goes on
+    crlf.replace(crlf.find("Timer"), 5, "Ti\rmer"); // a lone CR is dropped, the line goes on
     writeFile("ZARVOK!.TXT", crlf);
     start(false);
     EXPECT_EQ(state().LevelCount, 2);
@@ -86,7 +92,7 @@ TEST_F(LevelLoading, SetUpPlacesTanksAndClearsStarts) {
     start(false);
     const GameState& s = state();
     ASSERT_EQ(s.EnemyCount, 3);
-    const int expected[][2] = {{0, 0}, {400, 0}, {80, 120}};  // reading order: row by row
+    const int expected[][2] = {{0, 0}, {400, 0}, {80, 120}}; // reading order: row by row
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(s.EnemyX[k], expected[k - 1][0]);
         EXPECT_EQ(s.EnemyY[k], expected[k - 1][1]);
@@ -123,7 +129,7 @@ TEST_F(LevelLoading, AtMostNineEnemiesInReadingOrder) {
 
 TEST_F(LevelLoading, TwoPlayerStartsPlaceThePlayerAtTheLater) {
     LevelRows rows = makeLevel({12, 7}, {{2, 2}});
-    rows[3][3] = '2';  // map row 5, column 5: earlier in reading order
+    rows[3][3] = '2'; // map row 5, column 5: earlier in reading order
     writeLevels({rows});
     start();
     EXPECT_EQ(state().PlayerX, 200);
@@ -146,10 +152,10 @@ TEST_F(LevelLoading, BorderRingIsAlwaysWall) {
 
 TEST_F(LevelLoading, RowCharactersBecomeCellCodes) {
     LevelRows rows(11, std::string(11, '0'));
-    rows[0] = "1456789 aZ-";            // digits, space, letters, sign
-    rows[1] = "11111111111EXTRA";       // characters after the 11th are ignored
-    rows[2] = "11";                     // a short row: the rest are empty cells
-    rows[3] = "";                       // an empty row: all empty
+    rows[0] = "1456789 aZ-";      // digits, space, letters, sign
+    rows[1] = "11111111111EXTRA"; // characters after the 11th are ignored
+    rows[2] = "11";               // a short row: the rest are empty cells
+    rows[3] = "";                 // an empty row: all empty
     rows[10][5] = '2';
     writeLevels({rows});
     start(false);
@@ -192,7 +198,7 @@ TEST_F(LevelLoading, WallSquareCoversItsCellLessAOnePixelMargin) {
     EXPECT_EQ(pixel(10, 20), clBlack);
     EXPECT_EQ(pixel(49, 20), clBlack);
     EXPECT_EQ(pixel(20, 49), clBlack);
-    EXPECT_EQ(pixel(50, 20), clBlack);  // the next wall's margin: a two-pixel gap
+    EXPECT_EQ(pixel(50, 20), clBlack); // the next wall's margin: a two-pixel gap
     EXPECT_EQ(pixel(51, 20), clOlive);
     int olive = 0;
     for (int y = 0; y < ClientHeight; ++y)

@@ -82,11 +82,10 @@ TEST_F(PanelTest, EveryPanelTextFitsInsideThePanelFrame) {
         std::string text;
         int size;
         bool bold;
-    } lines[] = {{"Zarvok ! (12)", 16, true}, {"Level: 12", 15, false},
-                 {"(PgUp,PgDn)", 13, false},  {"New game !", 15, false},
-                 {"S - sound off ", 15, false}, {"Esc - exit", 15, false},
-                 {"Live: -128", 15, false},   {"Game over.", 15, false},
-                 {"   * 86399 *", 15, false}};
+    } lines[] = {
+        {"Zarvok ! (12)", 16, true}, {"Level: 12", 15, false},      {"(PgUp,PgDn)", 13, false},
+        {"New game !", 15, false},   {"S - sound off ", 15, false}, {"Esc - exit", 15, false},
+        {"Live: -128", 15, false},   {"Game over.", 15, false},     {"   * 86399 *", 15, false}};
     for (const auto& line : lines) {
         canvas.Font.Size = line.size;
         canvas.Font.Bold = line.bold;
@@ -108,7 +107,7 @@ TEST_F(PanelTest, OpeningShowsTheLevelHoldsAndPlaysTheSoundTwice) {
     start(false);
     EXPECT_EQ(state().GameDir, "be*gin");
     EXPECT_EQ(platform->sound.log, (std::vector<std::string>{"open BOMB.WAV", "play BOMB.WAV"}));
-    state().SoundOn = 0;  // the opening sound ignores the switch
+    state().SoundOn = 0; // the opening sound ignores the switch
     platform->paint(*form);
     EXPECT_EQ(platform->presenter.frames, 170);
     EXPECT_EQ(platform->sound.log.back(), "play BOMB.WAV");
@@ -116,7 +115,7 @@ TEST_F(PanelTest, OpeningShowsTheLevelHoldsAndPlaysTheSoundTwice) {
     EXPECT_EQ(state().GameDir, folder.string());
     EXPECT_NE(pixel(formX(200 + 20), formY(400 + 20)), clBlack) << "player drawn";
     EXPECT_NE(pixel(formX(20), formY(20)), clBlack) << "enemy drawn";
-    platform->paint(*form);  // a later paint holds nothing
+    platform->paint(*form); // a later paint holds nothing
     EXPECT_EQ(platform->presenter.frames, 170);
 }
 
@@ -144,8 +143,8 @@ TEST_F(ClockTest, SecondsOfAGame) {
         TimeOfDay begin, end;
         const char* expected;
     } cases[] = {
-        {{10, 0, 0}, {10, 2, 5}, "125"},     {{9, 5, 7}, {9, 5, 7}, "0"},
-        {{23, 59, 50}, {0, 0, 10}, "20"},    {{23, 59, 50}, {1, 0, 10}, "3620"},
+        {{10, 0, 0}, {10, 2, 5}, "125"},    {{9, 5, 7}, {9, 5, 7}, "0"},
+        {{23, 59, 50}, {0, 0, 10}, "20"},   {{23, 59, 50}, {1, 0, 10}, "3620"},
         {{0, 0, 0}, {23, 59, 59}, "86399"},
     };
     for (const auto& c : cases) {

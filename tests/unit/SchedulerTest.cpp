@@ -20,7 +20,7 @@ TEST_F(SchedulerTest, SubStepsRunShellShellMoveAcrossEvents) {
     ASSERT_EQ(state().SubTick, 0);
     ASSERT_EQ(state().DirCycle, 38);
     const int subTickAfter[] = {2, 1, 0, 2, 1, 0};
-    const int dirCycleAfter[] = {38, 39, 40, 40, 1, 2};  // one enemy pass per move sub-step
+    const int dirCycleAfter[] = {38, 39, 40, 40, 1, 2}; // one enemy pass per move sub-step
     for (int e = 0; e < 6; ++e) {
         event();
         EXPECT_EQ(state().SubTick, subTickAfter[e]) << "event " << e + 1;
@@ -32,7 +32,7 @@ TEST_F(SchedulerTest, SubStepsRunShellShellMoveAcrossEvents) {
 TEST_F(SchedulerTest, VictoryInTheFirstSubStepCountsOneIdleSubStep) {
     state().EnemyLives[1] = 0;
     state().KillPending = 1;
-    event();  // SubTick 1: a shell sub-step runs the removal pass
+    event(); // SubTick 1: a shell sub-step runs the removal pass
     EXPECT_EQ(state().Stopped, 1);
     EXPECT_EQ(state().Message2, "Victory !");
     EXPECT_EQ(state().IdleTicks, 1);
@@ -40,7 +40,7 @@ TEST_F(SchedulerTest, VictoryInTheFirstSubStepCountsOneIdleSubStep) {
 }
 
 TEST_F(SchedulerTest, VictoryInTheSecondSubStepCountsNone) {
-    state().SubTick = 2;  // the first sub-step moves, the second is a shell sub-step
+    state().SubTick = 2; // the first sub-step moves, the second is a shell sub-step
     state().EnemyLives[1] = 0;
     state().KillPending = 1;
     event();
@@ -49,7 +49,7 @@ TEST_F(SchedulerTest, VictoryInTheSecondSubStepCountsNone) {
 }
 
 TEST_F(SchedulerTest, IdleResetInThe651stSubStepAndTheEventGoesOn) {
-    state().Stopped = 1;  // countdown
+    state().Stopped = 1; // countdown
     state().IdleTicks = 649;
     state().PlayerX = 40;
     state().Message1 = "Game over.";
