@@ -7,30 +7,36 @@ namespace zarvok::test {
 
 namespace {
 
-// How often each input comes up, in 32nds.
+// How often each input comes up, in 256ths: steering and fire most; Esc and the exit strip
+// seldom, so that games last until they are won or lost now and then.
 struct Weighted {
     Input input;
     int weight;
 };
 constexpr std::array<Weighted, 16> Weights{{
-    {Input::Left, 3},
-    {Input::Up, 3},
-    {Input::Right, 3},
-    {Input::Down, 3},
-    {Input::Space, 4},
-    {Input::Enter, 2},
+    {Input::Left, 32},
+    {Input::Up, 32},
+    {Input::Right, 32},
+    {Input::Down, 32},
+    {Input::Space, 48},
+    {Input::Enter, 12},
     {Input::Escape, 2},
-    {Input::KeyS, 1},
-    {Input::PageUp, 1},
-    {Input::PageDown, 1},
-    {Input::LevelStrip, 1},
-    {Input::NewGameStrip, 2},
-    {Input::SoundStrip, 1},
-    {Input::ExitStrip, 2},
-    {Input::ClickAnywhere, 2},
-    {Input::Paint, 1},
+    {Input::KeyS, 6},
+    {Input::PageUp, 6},
+    {Input::PageDown, 6},
+    {Input::LevelStrip, 6},
+    {Input::NewGameStrip, 12},
+    {Input::SoundStrip, 6},
+    {Input::ExitStrip, 1},
+    {Input::ClickAnywhere, 17},
+    {Input::Paint, 6},
 }};
-constexpr int WeightTotal = 32;
+constexpr int WeightTotal = 256;
+static_assert([] {
+    int sum = 0;
+    for (const Weighted& w : Weights) sum += w.weight;
+    return sum == WeightTotal;
+}());
 
 // The middle of each click strip of the panel.
 constexpr int StripX = 537;
@@ -46,13 +52,17 @@ struct Point {
 
 // A point of the client area from the bits of the choice above those that picked the input.
 Point anywhere(std::uint32_t choice) {
-    return {int((choice >> 5) % ClientWidth), int((choice >> 16) % ClientHeight)};
+    return {int((choice >> 8) % ClientWidth), int((choice >> 20) % ClientHeight)};
 }
 
-bool inExitStrip(Point p) { return p.x > 461 && p.x < 613 && p.y > 202 && p.y < 244; }
+bool inExitStrip(Point p) {
+    return p.x > 461 && p.x < 613 && p.y > 202 && p.y < 244;
+}
 
 // Esc and the exit strip end the program while no game runs and the timer is off.
-bool wouldQuit(const TForm1& form) { return form.S.Stopped == 1 && !form.Timer1.Enabled; }
+bool wouldQuit(const TForm1& form) {
+    return form.S.Stopped == 1 && !form.Timer1.Enabled;
+}
 
 std::uint16_t keyOf(Input input) {
     switch (input) {
@@ -95,6 +105,23 @@ Input inputFor(std::uint32_t choice) {
         slot -= w.weight;
     }
     return Input::Space;
+}
+
+std::uint32_t choiceOf(Input wanted) {
+    std::uint32_t slot = 0;
+    for (const Weighted& w : Weights) {
+        if (w.input == wanted) return slot;
+        slot += std::uint32_t(w.weight);
+    }
+    return 0;
+}
+
+bool stopsAGame(const TForm1& form, std::uint32_t choice) {
+    const Input input = inputFor(choice);
+    if (form.S.Stopped != 0) return false;
+    if (input == Input::Escape) return true;
+    const bool isClick = keyOf(input) == 0 && input != Input::Paint;
+    return isClick && inExitStrip(clickPoint(input, choice));
 }
 
 bool giveInput(HeadlessPlatform& platform, TForm1& form, std::uint32_t choice) {

@@ -24,13 +24,19 @@ enum class Input {
     NewGameStrip,
     SoundStrip,
     ExitStrip,
-    ClickAnywhere,  // a click at a point of the client area taken from the choice
-    Paint,          // the window was exposed
+    ClickAnywhere, // a click at a point of the client area taken from the choice
+    Paint,         // the window was exposed
 };
 
 // The input a random number picks: steering and fire most often, the other keys and clicks
 // now and then.
 Input inputFor(std::uint32_t choice);
+
+// A choice that picks this input.
+std::uint32_t choiceOf(Input input);
+
+// Whether an input stops a running game: Esc, or a click on the exit strip.
+bool stopsAGame(const TForm1& form, std::uint32_t choice);
 
 // Runs the input picked by choice. Returns false when it was left out because it would end the
 // program.

@@ -14,7 +14,8 @@ namespace zarvok::test {
 //     ring holds walls (the map consistency check);
 //   - EnemyCount is at most 9, and every live tank lies in the play area (field coordinates
 //     0..400) with a direction of 0..4 (the player's 1..4 once a level placed it);
-//   - every shell in flight lies in the map's pixel range -40..440 and flies in a direction;
+//   - every shell in flight lies in the map's pixel range -40..479 (border ring included) and flies
+//   in a direction;
 //   - Stopped is 0 or 1, and a running game has its timer on.
 std::string gameFault(const TForm1& form, const HeadlessPlatform& platform);
 
