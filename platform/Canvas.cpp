@@ -124,12 +124,15 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    // Row by row, clipped to the picture.
     const Picture& picture = bitmap.picture();
-    for (int row = 0; row < picture.height; ++row) {
-        for (int col = 0; col < picture.width; ++col) {
-            plot(x + col, y + row,
-                 picture.pixels[std::size_t(row) * std::size_t(picture.width) + std::size_t(col)]);
-        }
+    const int firstCol = std::max(0, -x);
+    const int lastCol = std::min(picture.width, width_ - x);
+    if (firstCol >= lastCol) return;
+    for (int row = std::max(0, -y); row < picture.height && y + row < height_; ++row) {
+        const auto source = picture.pixels.begin() + std::ptrdiff_t(row) * picture.width;
+        const auto target = pixels_.begin() + std::ptrdiff_t(y + row) * width_ + x;
+        std::copy(source + firstCol, source + lastCol, target + firstCol);
     }
 }
 

@@ -158,7 +158,7 @@ nine=$(level_with_nine_enemies "$work/ZARVOK!.TXT")
 build_picture_probe
 
 # Xvfb writes its display number to the descriptor once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 DISPLAY=":$(head -n1 "$work/display")"

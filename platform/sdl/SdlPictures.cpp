@@ -16,8 +16,12 @@ std::string openFailure(const std::string& path) {
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return ioErrorMessage(errno != 0 ? errno : EIO);
+    errno = 0;
+    std::fgetc(file);
+    const bool unreadable = std::ferror(file) != 0;
+    const int readError = errno != 0 ? errno : EIO;
     std::fclose(file);
-    return {};
+    return unreadable ? ioErrorMessage(readError) : std::string();
 }
 
 } // namespace

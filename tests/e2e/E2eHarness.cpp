@@ -118,9 +118,10 @@ XvfbServer::XvfbServer() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) failSystemCall("pipe");
     ChildProcess::Options options;
+    // -noreset: the server must not reset (and refuse connections) when its last client leaves.
     options.argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
                     "-screen",   "0",          "2000x1200x24",
-                    "-nolisten", "tcp"};
+                    "-nolisten", "tcp",        "-noreset"};
     options.keepOpenFd = fds[1];
     process_ = std::make_unique<ChildProcess>(options);
     close(fds[1]);
