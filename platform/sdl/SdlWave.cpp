@@ -25,10 +25,10 @@ void checkWaveFile(const std::string& path) {
     if (empty) throw EFileError("Cannot open sound \"" + path + "\": the file is empty");
     // A wave file cut short is an error, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length))
         throw EFileError("Cannot open sound \"" + path + "\": " + SDL_GetError());
     SDL_FreeWAV(buffer);
 }
