@@ -3,7 +3,7 @@
 // are the game's own work: logic, drawing into the picture and text rendering.
 #include "app/Form1.h"
 #include "platform/headless/Headless.h"
-#include "soak/GameFolder.h"
+#include "support/GameFolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,27 +1,10 @@
 #include "support/GameFixture.h"
 
 #include <fstream>
-#include <random>
 
 namespace zarvok::test {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const char* const DataFiles[] = {"pk01.bmp", "pk02.bmp",  "pk03.bmp", "pk04.bmp",
-                                 "pp01.bmp", "pp02.bmp",  "pp03.bmp", "pp04.bmp",
-                                 "BOMB.WAV", "ARROW.WAV", "CLICK.WAV"};
-
-fs::path freshFolder() {
-    std::random_device seed;
-    const auto name = "zarvok-test-" + std::to_string(seed()) + std::to_string(seed());
-    fs::path folder = fs::temp_directory_path() / name;
-    fs::create_directories(folder);
-    return folder;
-}
-
-} // namespace
 
 std::string levelFileText(const Settings& settings, const std::vector<LevelRows>& levels) {
     std::string text = "Timer interval\n" + settings.tickInterval + "\nFire threshold\n" +
@@ -47,9 +30,8 @@ LevelRows makeLevel(Cell player, const std::vector<Cell>& enemies, const std::ve
 }
 
 void GameFixture::SetUp() {
-    folder = freshFolder();
-    for (const char* name : DataFiles)
-        fs::copy_file(fs::path(ZARVOK_GAME_DIR_PATH) / name, folder / name);
+    gameFolder = std::make_unique<GameFolder>(ZARVOK_GAME_DIR_PATH);
+    folder = gameFolder->path();
     previousFolder = fs::current_path();
     fs::current_path(folder);
     platform = std::make_unique<HeadlessPlatform>();
@@ -58,8 +40,7 @@ void GameFixture::SetUp() {
 void GameFixture::TearDown() {
     form.reset();
     fs::current_path(previousFolder);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    gameFolder.reset();
 }
 
 void GameFixture::writeFile(const std::string& name, const std::string& content) {

@@ -3,6 +3,7 @@
 // written by the test, a scripted random source and a fixed clock.
 #include "app/Form1.h"
 #include "platform/headless/Headless.h"
+#include "support/GameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ class GameFixture : public ::testing::Test {
     // Every map cell of the play area that holds code.
     std::vector<Cell> cellsWith(int code);
 
+    std::unique_ptr<GameFolder> gameFolder;
     std::filesystem::path folder;
     std::filesystem::path previousFolder;
     std::unique_ptr<HeadlessPlatform> platform;

@@ -1,4 +1,4 @@
-#include "soak/GameFolder.h"
+#include "support/GameFolder.h"
 
 #include <cstdlib>
 #include <fstream>
