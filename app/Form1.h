@@ -10,6 +10,10 @@
 
 namespace zarvok {
 
+// The size of the form's picture, in pixels.
+inline constexpr int ClientWidth = 626;
+inline constexpr int ClientHeight = 489;
+
 // The game's window. Its methods are defined across the subsystem folders: app/ (start-up,
 // scheduler, commands), state/ (levels file, set-up, walls), player/, enemies/ and ui/.
 class TForm1 : public TForm {

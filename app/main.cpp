@@ -1,6 +1,6 @@
 // The program's entry: opens the window, builds the form on the SDL services and runs the loop
 // until the form closes.
-#include "app/Form1.h"
+#include "app/Game.h"
 #include "platform/MersenneRandom.h"
 #include "platform/SystemClock.h"
 #include "platform/sdl/SdlApplication.h"
@@ -40,9 +40,10 @@ int runGame(zarvok::SdlApplication& app) {
     zarvok::SdlSoundDevice sound;
     zarvok::SystemClock clock;
     zarvok::MersenneRandom random(clock.seedFromClock());
-    zarvok::TForm1 form(zarvok::PlatformServices{text, pictures, sound, clock, random, app, app});
+    const std::unique_ptr<zarvok::TForm> form = zarvok::createGame(
+        zarvok::PlatformServices{text, pictures, sound, clock, random, app, app});
     app.setIcon(windowIcon());
-    return app.run(form);
+    return app.run(*form);
 }
 
 } // namespace

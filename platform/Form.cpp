@@ -1,10 +1,9 @@
 #include "platform/Form.h"
 
-#include <utility>
-
 namespace zarvok {
 
-TForm::TForm(TextRenderer& text, std::string caption)
-    : Canvas(ClientWidth, ClientHeight, text), Caption(std::move(caption)) {}
+TForm::TForm(TextRenderer& text, const TFormDesign& design)
+    : Canvas(design.ClientWidth, design.ClientHeight, text), Caption(design.Caption),
+      Left(design.Left), Top(design.Top), ErrorBoxTitle(design.ErrorBoxTitle) {}
 
 } // namespace zarvok

@@ -21,20 +21,32 @@ inline constexpr std::uint16_t Down = 0x28;
 inline constexpr std::uint16_t KeyS = 0x53;
 } // namespace vk
 
-// The client picture of the window: 626 by 489 pixels.
-inline constexpr int ClientWidth = 626;
-inline constexpr int ClientHeight = 489;
+// How a form's window first appears: its caption, its place on the screen, the size of its
+// picture, and the title of the boxes that show its errors. Backends read it; the game sets it.
+struct TFormDesign {
+    std::string Caption;
+    int Left = 0;
+    int Top = 0;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    std::string ErrorBoxTitle;
+};
 
 // The base of a window: its picture, caption, timer and the event hooks the loop calls.
 class TForm {
   public:
-    TForm(TextRenderer& text, std::string caption);
+    TForm(TextRenderer& text, const TFormDesign& design);
     virtual ~TForm() = default;
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
     TCanvas Canvas;
     std::string Caption;
+    int Left;
+    int Top;
+    std::string ErrorBoxTitle;
+    int ClientWidth() const { return Canvas.Width(); }
+    int ClientHeight() const { return Canvas.Height(); }
 
     virtual void FormCreate() {}
     virtual void FormPaint() {}

@@ -1,4 +1,6 @@
 #include "platform/sdl/SdlApplication.h"
+#include "platform/TimerSchedule.h"
+#include "platform/WindowLayout.h"
 
 #include <SDL.h>
 
@@ -11,11 +13,6 @@ namespace zarvok {
 
 namespace {
 
-// Where the window first appears, as the form places it.
-constexpr int WindowLeft = 241;
-constexpr int WindowTop = 118;
-// The title of the error box.
-constexpr const char* ErrorBoxTitle = "Zarvok!";
 // How long after the error box closes a loss of focus is still taken as the box's doing. SDL
 // reports a focus change only once it has lasted 200 ms.
 constexpr Uint64 ErrorBoxFocusGraceMs = 1000;
@@ -80,7 +77,7 @@ void fillMargins(SDL_Surface* target, const PictureLayout& layout) {
 }
 
 // The usable area of a display that is dense enough for the doubled window and has room for it.
-std::optional<SDL_Rect> roomOnDenseDisplay(int display) {
+std::optional<SDL_Rect> roomOnDenseDisplay(int display, int width, int height) {
     float horizontalDpi = 0.0f;
     float verticalDpi = 0.0f;
     SDL_Rect usable{};
@@ -90,75 +87,33 @@ std::optional<SDL_Rect> roomOnDenseDisplay(int display) {
     }
     const bool dense = std::min(horizontalDpi, verticalDpi) >= DenseDisplayDpi;
     const bool roomy =
-        usable.w >= DenseDisplayScale * ClientWidth && usable.h >= DenseDisplayScale * ClientHeight;
+        usable.w >= DenseDisplayScale * width && usable.h >= DenseDisplayScale * height;
     if (!dense || !roomy) return std::nullopt;
     return usable;
 }
 
 // Opens the hidden window at twice its size on a dense display, moved in where it would reach
 // past the usable area.
-void doubleOnDenseDisplay(SDL_Window* window) {
-    const std::optional<SDL_Rect> usable = roomOnDenseDisplay(SDL_GetWindowDisplayIndex(window));
+void doubleOnDenseDisplay(SDL_Window* window, const TForm& form) {
+    const std::optional<SDL_Rect> usable = roomOnDenseDisplay(
+        SDL_GetWindowDisplayIndex(window), form.ClientWidth(), form.ClientHeight());
     if (!usable) return;
-    const int width = DenseDisplayScale * ClientWidth;
-    const int height = DenseDisplayScale * ClientHeight;
+    const int width = DenseDisplayScale * form.ClientWidth();
+    const int height = DenseDisplayScale * form.ClientHeight();
     SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, std::clamp(WindowLeft, usable->x, usable->x + usable->w - width),
-                          std::clamp(WindowTop, usable->y, usable->y + usable->h - height));
+    SDL_SetWindowPosition(window, std::clamp(form.Left, usable->x, usable->x + usable->w - width),
+                          std::clamp(form.Top, usable->y, usable->y + usable->h - height));
+}
+
+// Where the form's picture sits in the window now.
+PictureLayout currentLayout(SDL_Window* window, const TForm& form) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return fitPicture(width, height, form.ClientWidth(), form.ClientHeight());
 }
 
 } // namespace
-
-bool PictureLayout::toPicture(int windowX, int windowY, int& pictureX, int& pictureY) const {
-    const int dx = windowX - x;
-    const int dy = windowY - y;
-    if (dx < 0 || dy < 0 || dx >= width || dy >= height) return false;
-    pictureX = dx * ClientWidth / width;
-    pictureY = dy * ClientHeight / height;
-    return true;
-}
-
-PictureLayout fitPicture(int windowWidth, int windowHeight) {
-    PictureLayout layout;
-    const int factor = std::min(windowWidth / ClientWidth, windowHeight / ClientHeight);
-    if (factor >= 1) {
-        layout.width = ClientWidth * factor;
-        layout.height = ClientHeight * factor;
-    } else if (windowWidth * ClientHeight <= windowHeight * ClientWidth) {
-        layout.width = std::max(1, windowWidth);
-        layout.height = std::max(1, windowWidth * ClientHeight / ClientWidth);
-    } else {
-        layout.height = std::max(1, windowHeight);
-        layout.width = std::max(1, windowHeight * ClientWidth / ClientHeight);
-    }
-    layout.x = (windowWidth - layout.width) / 2;
-    layout.y = (windowHeight - layout.height) / 2;
-    return layout;
-}
-
-void TimerSchedule::update(const TTimer* timer, std::uint64_t now) {
-    const bool enabled = timer && timer->Enabled && timer->Interval > 0;
-    if (!enabled) {
-        running_ = false;
-        return;
-    }
-    if (!running_ || timer->Interval != interval_) {
-        interval_ = timer->Interval;
-        next_ = now + std::uint64_t(interval_);
-    }
-    running_ = true;
-}
-
-void TimerSchedule::fired(std::uint64_t now) {
-    next_ += std::uint64_t(interval_);
-    // Events missed while a handler ran are not made up: the overdue one was this one.
-    if (next_ <= now) next_ = now + std::uint64_t(interval_);
-}
-
-int TimerSchedule::waitMs(std::uint64_t now) const {
-    if (!running_) return -1;
-    return next_ > now ? int(next_ - now) : 0;
-}
 
 struct SdlApplication::Impl {
     explicit Impl(SdlApplication& owner) : errors(owner) {}
@@ -190,12 +145,12 @@ struct SdlApplication::Impl {
 };
 
 void SdlApplication::Impl::createWindow() {
-    window = SDL_CreateWindow(form->Caption.c_str(), WindowLeft, WindowTop, ClientWidth,
-                              ClientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(form->Caption.c_str(), form->Left, form->Top, form->ClientWidth(),
+                              form->ClientHeight(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
     }
-    doubleOnDenseDisplay(window);
+    doubleOnDenseDisplay(window, *form);
     applyIcon();
     // The game reads key presses only: no text input, no key releases, no pointer motion.
     SDL_StopTextInput();
@@ -215,7 +170,8 @@ void SdlApplication::Impl::present() {
     if (!window || !form) return;
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || target->w <= 0 || target->h <= 0) return;
-    const PictureLayout layout = fitPicture(target->w, target->h);
+    const PictureLayout layout =
+        fitPicture(target->w, target->h, form->ClientWidth(), form->ClientHeight());
     SDL_Surface* picture =
         wrapPixels(form->Canvas.pixelData().data(), form->Canvas.Width(), form->Canvas.Height());
     if (!picture) return;
@@ -309,12 +265,9 @@ void SdlApplication::Impl::keyDown(const SDL_KeyboardEvent& event) {
 }
 
 void SdlApplication::Impl::mouseDown(const SDL_MouseButtonEvent& event) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
     int x = 0;
     int y = 0;
-    if (!fitPicture(width, height).toPicture(event.x, event.y, x, y)) return;
+    if (!currentLayout(window, *form).toPicture(event.x, event.y, x, y)) return;
     const int button = toolkitButton(event.button);
     runFormHandler([this, button, x, y] { form->FormMouseDown(button, x, y); });
 }
@@ -368,7 +321,8 @@ void SdlApplication::showError(const std::string& message) {
     Impl& self = *impl_;
     SDL_Window* parent = self.shown ? self.window : nullptr;
     const bool hadFocus = parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ErrorBoxTitle, message.c_str(), parent);
+    const char* title = self.form ? self.form->ErrorBoxTitle.c_str() : "Error";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), parent);
     // The focus changes that the box caused reach the loop only now: they do not deactivate.
     self.ignoreFocusLossUntil = SDL_GetTicks64() + ErrorBoxFocusGraceMs;
     if (hadFocus) SDL_RaiseWindow(parent);

@@ -1,10 +1,15 @@
 // Where the window puts the picture, how clicks map back to it, and when the timer fires.
-#include "platform/sdl/SdlApplication.h"
+#include "platform/TimerSchedule.h"
+#include "platform/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
 namespace zarvok {
 namespace {
+
+// The game's picture size.
+constexpr int ClientWidth = 626;
+constexpr int ClientHeight = 489;
 
 struct LayoutCase {
     int windowWidth;
@@ -16,7 +21,8 @@ class FitPictureTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(FitPictureTest, ScalesByTheLargestWholeFactorThatFitsElseFractionallyAndCentres) {
     const LayoutCase c = GetParam();
-    const PictureLayout layout = fitPicture(c.windowWidth, c.windowHeight);
+    const PictureLayout layout =
+        fitPicture(c.windowWidth, c.windowHeight, ClientWidth, ClientHeight);
     EXPECT_EQ(layout.x, c.expected.x);
     EXPECT_EQ(layout.y, c.expected.y);
     EXPECT_EQ(layout.width, c.expected.width);
@@ -36,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{1, 1, {0, 0, 1, 1}}));
 
 TEST(PictureLayoutTest, MapsWindowPixelsBackToPicturePixels) {
-    const PictureLayout twice = fitPicture(1300, 978); // factor 2 at x = 24
+    const PictureLayout twice =
+        fitPicture(1300, 978, ClientWidth, ClientHeight); // factor 2 at x = 24
     struct Case {
         int windowX, windowY;
         bool inside;
@@ -60,7 +67,7 @@ TEST(PictureLayoutTest, MapsWindowPixelsBackToPicturePixels) {
 }
 
 TEST(PictureLayoutTest, EveryWindowPixelOfAFractionalPictureMapsInsideIt) {
-    const PictureLayout small = fitPicture(313, 489);
+    const PictureLayout small = fitPicture(313, 489, ClientWidth, ClientHeight);
     for (int wy = small.y; wy < small.y + small.height; ++wy) {
         for (int wx = small.x; wx < small.x + small.width; ++wx) {
             int x = -1;

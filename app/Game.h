@@ -1,0 +1,13 @@
+#pragma once
+// The one entry of the game for any backend: give it the backend's services, get the form whose
+// handlers the backend's loop runs.
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+#include <memory>
+
+namespace zarvok {
+
+std::unique_ptr<TForm> createGame(PlatformServices services);
+
+} // namespace zarvok
