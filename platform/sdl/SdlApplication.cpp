@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlApplication.h"
+#include "platform/BoxAftermath.h"
 #include "platform/TimerSchedule.h"
 #include "platform/WindowLayout.h"
+#include "platform/WindowPlacement.h"
+#include "platform/sdl/SdlErrorBox.h"
 
 #include <SDL.h>
 
@@ -13,9 +16,6 @@ namespace zarvok {
 
 namespace {
 
-// How long after the error box closes a loss of focus is still taken as the box's doing. SDL
-// reports a focus change only once it has lasted 200 ms.
-constexpr Uint64 ErrorBoxFocusGraceMs = 1000;
 constexpr Uint64 FramesPerSecond = 60;
 // A display at least this dense, in dots per inch, counts as HiDPI: the window opens at twice its
 // size there, so the picture looks as large as on an ordinary screen and stays sharp.
@@ -92,17 +92,38 @@ std::optional<SDL_Rect> roomOnDenseDisplay(int display, int width, int height) {
     return usable;
 }
 
-// Opens the hidden window at twice its size on a dense display, moved in where it would reach
-// past the usable area.
+// Opens the hidden window at twice its size on a dense display.
 void doubleOnDenseDisplay(SDL_Window* window, const TForm& form) {
     const std::optional<SDL_Rect> usable = roomOnDenseDisplay(
         SDL_GetWindowDisplayIndex(window), form.ClientWidth(), form.ClientHeight());
     if (!usable) return;
-    const int width = DenseDisplayScale * form.ClientWidth();
-    const int height = DenseDisplayScale * form.ClientHeight();
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, std::clamp(form.Left, usable->x, usable->x + usable->w - width),
-                          std::clamp(form.Top, usable->y, usable->y + usable->h - height));
+    SDL_SetWindowSize(window, DenseDisplayScale * form.ClientWidth(),
+                      DenseDisplayScale * form.ClientHeight());
+}
+
+// Puts the window's frame at the form's place when it fits there, else where it fits on the
+// usable area of its display. The frame's size is known only once the window is shown.
+void keepOnDisplay(SDL_Window* window, const TForm& form) {
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const ScreenRect placed =
+        placeWindow({form.Left, form.Top, width + left + right, height + top + bottom},
+                    {usable.x, usable.y, usable.w, usable.h});
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != placed.x + left || y != placed.y + top)
+        SDL_SetWindowPosition(window, placed.x + left, placed.y + top);
 }
 
 // Where the form's picture sits in the window now.
@@ -127,7 +148,8 @@ struct SdlApplication::Impl {
     bool paintPending = false;
     TimerSchedule timer;
     Uint64 lastPacedFrame = 0;
-    Uint64 ignoreFocusLossUntil = 0;
+    SdlErrorBox errorBox;
+    BoxAftermath boxAftermath;
 
     void createWindow();
     void applyIcon();
@@ -142,6 +164,9 @@ struct SdlApplication::Impl {
     void keyDown(const SDL_KeyboardEvent& event);
     void mouseDown(const SDL_MouseButtonEvent& event);
     void focusLost();
+    void checkFocusAfterBox();
+    void showErrorBox(const std::string& message);
+    bool whileBoxOpen(const SDL_Event& event);
 };
 
 void SdlApplication::Impl::createWindow() {
@@ -151,6 +176,9 @@ void SdlApplication::Impl::createWindow() {
         throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
     }
     doubleOnDenseDisplay(window, *form);
+    // The picture is never scaled below its own size.
+    SDL_SetWindowMinimumSize(window, form->ClientWidth(), form->ClientHeight());
+    keepOnDisplay(window, *form);
     applyIcon();
     // The game reads key presses only: no text input, no key releases, no pointer motion.
     SDL_StopTextInput();
@@ -211,6 +239,7 @@ void SdlApplication::Impl::eventLoop() {
         waitForWork();
         SDL_Event event;
         while (!finished() && SDL_PollEvent(&event)) handle(event);
+        checkFocusAfterBox();
         if (finished()) break;
         if (paintPending) {
             paintPending = false;
@@ -228,7 +257,9 @@ void SdlApplication::Impl::eventLoop() {
 // Sleeps until an event arrives or the timer falls due; returns at once when a paint waits.
 void SdlApplication::Impl::waitForWork() {
     if (paintPending) return;
-    const int timeout = timer.waitMs(SDL_GetTicks64());
+    int timeout = timer.waitMs(SDL_GetTicks64());
+    if (const auto check = boxAftermath.msUntilFocusCheck(SDL_GetTicks64()))
+        timeout = timeout < 0 ? int(*check) : std::min(timeout, int(*check));
     if (timeout == 0) return;
     SDL_Event event;
     const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
@@ -249,9 +280,14 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
     case SDL_WINDOWEVENT_EXPOSED:
+        // Our own box's closing exposes the window: show the picture, run no paint.
+        if (boxAftermath.exposeFromBox(SDL_GetTicks64()))
+            present();
+        else
+            paintPending = true;
+        break;
     case SDL_WINDOWEVENT_RESTORED: paintPending = true; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: present(); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: ignoreFocusLossUntil = 0; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
     default: break;
     }
@@ -272,11 +308,48 @@ void SdlApplication::Impl::mouseDown(const SDL_MouseButtonEvent& event) {
     runFormHandler([this, button, x, y] { form->FormMouseDown(button, x, y); });
 }
 
-// Focus that went to another window deactivates the form; focus taken by our own error box
-// does not.
+// Focus that went to another program deactivates the form; focus taken by our own error boxes
+// does not, however many came one after the other.
 void SdlApplication::Impl::focusLost() {
-    if (ignoreFocusLossUntil != 0 && SDL_GetTicks64() < ignoreFocusLossUntil) return;
+    if (boxAftermath.focusLost(SDL_GetTicks64()) != BoxAftermath::FocusLoss::Deactivate) return;
     runFormHandler([this] { form->FormDeactivate(); });
+}
+
+// A loss of focus reported just after a box closed counts only when the window still lacks the
+// focus once the box's own focus changes have settled.
+void SdlApplication::Impl::checkFocusAfterBox() {
+    if (!boxAftermath.takeDueFocusCheck(SDL_GetTicks64())) return;
+    SDL_PumpEvents();
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0) return;
+    runFormHandler([this] { form->FormDeactivate(); });
+}
+
+void SdlApplication::Impl::showErrorBox(const std::string& message) {
+    // Once the program is asked to end, the errors of the handler still running go to stderr only.
+    if (quit) return;
+    SDL_Window* parent = shown ? window : nullptr;
+    const std::string title = form ? form->ErrorBoxTitle : "Error";
+    boxAftermath.opened();
+    const SdlErrorBox::Outcome outcome = errorBox.show(
+        title, message, parent, [this](const SDL_Event& event) { return whileBoxOpen(event); });
+    if (outcome == SdlErrorBox::Outcome::Unavailable)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), parent);
+    if (outcome == SdlErrorBox::Outcome::Quit) quit = true;
+    boxAftermath.closed(SDL_GetTicks64());
+}
+
+// The game's window while a box is open: it shows its picture again when uncovered or resized,
+// and its close button ends the program. The form's handlers wait.
+bool SdlApplication::Impl::whileBoxOpen(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return true;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: return false;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: present(); break;
+    default: break;
+    }
+    return true;
 }
 
 SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
@@ -302,8 +375,9 @@ int SdlApplication::run(TForm& form) {
     self.form = &form;
     self.createWindow();
     self.runFormHandler([&form] { form.FormCreate(); });
-    if (form.Closed()) return 0;
+    if (self.finished()) return 0;
     SDL_ShowWindow(self.window);
+    keepOnDisplay(self.window, form);
     self.shown = true;
     // The first paint after start-up.
     self.paintPending = true;
@@ -318,14 +392,7 @@ void SdlApplication::presentPacedFrame() {
 
 void SdlApplication::showError(const std::string& message) {
     std::cerr << "zarvok: " << message << std::endl;
-    Impl& self = *impl_;
-    SDL_Window* parent = self.shown ? self.window : nullptr;
-    const bool hadFocus = parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    const char* title = self.form ? self.form->ErrorBoxTitle.c_str() : "Error";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), parent);
-    // The focus changes that the box caused reach the loop only now: they do not deactivate.
-    self.ignoreFocusLossUntil = SDL_GetTicks64() + ErrorBoxFocusGraceMs;
-    if (hadFocus) SDL_RaiseWindow(parent);
+    impl_->showErrorBox(message);
 }
 
 } // namespace zarvok

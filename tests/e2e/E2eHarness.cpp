@@ -114,14 +114,17 @@ std::optional<int> ChildProcess::waitExit(Clock::duration timeout) {
     return status_;
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int width, int height) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) failSystemCall("pipe");
     ChildProcess::Options options;
     // -noreset: the server must not reset (and refuse connections) when its last client leaves.
-    options.argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                    "-screen",   "0",          "2000x1200x24",
-                    "-nolisten", "tcp",        "-noreset"};
+    // -fp built-ins: no core fonts beyond the server's own two.
+    options.argv = {
+        "Xvfb",    "-displayfd", std::to_string(fds[1]),
+        "-screen", "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-fp",     "built-ins",  "-nolisten",
+        "tcp",     "-noreset"};
     options.keepOpenFd = fds[1];
     process_ = std::make_unique<ChildProcess>(options);
     close(fds[1]);
@@ -144,6 +147,22 @@ XvfbServer::XvfbServer() {
 }
 
 XvfbServer::~XvfbServer() {
+    process_->signal(SIGTERM);
+    if (!process_->waitExit(5s)) process_->signal(SIGKILL);
+}
+
+OpenboxManager::OpenboxManager(const std::string& display) {
+    ChildProcess::Options options;
+    options.argv = {"openbox", "--sm-disable"};
+    options.setEnv["DISPLAY"] = display;
+    process_ = std::make_unique<ChildProcess>(options);
+    XClient x(display);
+    if (!pollUntil([&] { return x.windowManagerRuns(); }, 20s)) {
+        throw std::runtime_error("Openbox did not start (is it installed?)");
+    }
+}
+
+OpenboxManager::~OpenboxManager() {
     process_->signal(SIGTERM);
     if (!process_->waitExit(5s)) process_->signal(SIGKILL);
 }
@@ -318,6 +337,51 @@ XClient::WindowId XClient::focusNewWindow() {
     XSetInputFocus(d, other, RevertToParent, CurrentTime);
     XSync(d, False);
     return other;
+}
+
+XClient::WindowId XClient::focusedWindow() {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(x_->display, &focus, &revertTo);
+    return focus;
+}
+
+ScreenArea XClient::frameArea(WindowId window) {
+    Display* d = x_->display;
+    Window topLevel = window;
+    while (true) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, topLevel, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == 0 || parent == x_->root) break;
+        topLevel = parent;
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, topLevel, &attributes)) return {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, topLevel, x_->root, -attributes.border_width, -attributes.border_width,
+                          &x, &y, &child);
+    return {x, y, attributes.width + 2 * attributes.border_width,
+            attributes.height + 2 * attributes.border_width};
+}
+
+bool XClient::windowManagerRuns() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(x_->display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(x_->display, x_->root, check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &remaining, &data) == Success &&
+                       data && count == 1;
+    if (data) XFree(data);
+    return found;
 }
 
 bool xdotool(const std::string& display, const std::vector<std::string>& arguments) {

@@ -48,11 +48,12 @@ class ChildProcess {
     std::optional<int> status_;
 };
 
-// Xvfb on a display number it picks itself, with a screen large enough for a window at twice the
-// game's size (a window's pixels can be read only where it lies on the screen).
+// Xvfb on a display number it picks itself, by default with a screen large enough for a window at
+// twice the game's size (a window's pixels can be read only where it lies on the screen). It
+// offers only its built-in fonts, as a desktop without X core fonts does.
 class XvfbServer {
   public:
-    XvfbServer();
+    explicit XvfbServer(int width = 2000, int height = 1200);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -62,6 +63,26 @@ class XvfbServer {
   private:
     std::unique_ptr<ChildProcess> process_;
     std::string display_;
+};
+
+// Openbox managing a display; it runs until destroyed.
+class OpenboxManager {
+  public:
+    explicit OpenboxManager(const std::string& display);
+    ~OpenboxManager();
+    OpenboxManager(const OpenboxManager&) = delete;
+    OpenboxManager& operator=(const OpenboxManager&) = delete;
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// A window's place on the screen.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // Pixels of a window as 0x00RRGGBB, row-major.
@@ -109,6 +130,12 @@ class XClient {
     void coverAndUncover(int x, int y, int width, int height);
     // A new top-level window that takes the input focus; returns it.
     WindowId focusNewWindow();
+    // The window that has the keyboard focus.
+    WindowId focusedWindow();
+    // The top-level window that holds a window (its frame under a window manager), on screen.
+    ScreenArea frameArea(WindowId window);
+    // Whether a window manager has announced itself on the screen.
+    bool windowManagerRuns();
 
   private:
     struct Connection;

@@ -208,6 +208,8 @@ class GameWindowTest : public ::testing::Test {
         std::ofstream(dir_.path() / "ZARVOK!.TXT", std::ios::binary) << levelsFile(levelOne);
     }
 
+    void removeLevels() { std::filesystem::remove(dir_.path() / "ZARVOK!.TXT"); }
+
     void startGame(std::map<std::string, std::string> environment = {}) {
         if (!copied_) copyDataFiles();
         copied_ = true;
@@ -266,6 +268,66 @@ class GameWindowTest : public ::testing::Test {
     }
 
     void press(const std::string& key) { ASSERT_TRUE(xdotool(xvfb_->display(), {"key", key})); }
+
+    XClient::WindowId waitForBox() {
+        const auto box = x_->findWindow(ErrorBoxTitle, StartTimeout);
+        if (!box) {
+            ADD_FAILURE() << "no box named \"" << ErrorBoxTitle << "\"; stderr:\n" << stderrText();
+            throw std::runtime_error("no error box");
+        }
+        return *box;
+    }
+
+    // The box takes the focus by itself; Enter closes it.
+    void dismissWithEnter(XClient::WindowId box) {
+        ASSERT_TRUE(pollUntil([&] { return x_->focusedWindow() == box; }, StartTimeout))
+            << "the box did not take the focus";
+        press("Return");
+        ASSERT_TRUE(pollUntil([&] { return !x_->isMapped(box); }, StartTimeout))
+            << "the box is still open";
+    }
+
+    // Presses S and waits until the sound line of the panel changes: the game reads its keys.
+    void expectSoundToggleShows(XClient::WindowId window) {
+        auto soundLine = [&] {
+            const Snapshot shot = x_->grab(window);
+            std::vector<std::uint32_t> pixels;
+            for (int y = 170; y < 195; ++y) {
+                for (int x = 482; x < 612; ++x) pixels.push_back(shot.at(x, y));
+            }
+            return pixels;
+        };
+        const std::vector<std::uint32_t> before = soundLine();
+        focus(window);
+        press("s");
+        EXPECT_TRUE(pollUntil([&] { return soundLine() != before; }, StartTimeout))
+            << "S did not change the sound line; stderr:\n"
+            << stderrText();
+    }
+
+    std::size_t levelsFileErrors() const {
+        return countOf(stderrText(), "zarvok: File not found\n");
+    }
+
+    // PgUp and Enter while the opening still plays, after the levels file is gone: once the
+    // opening ends, the level change and the new game fail one after the other.
+    void twoBoxesInARowLeaveTheGameRunning() {
+        startGame();
+        const auto window = waitForWindow();
+        removeLevels();
+        focus(window);
+        press("Prior");
+        press("Return");
+        const auto first = waitForBox();
+        dismissWithEnter(first);
+        const auto second = waitForBox();
+        dismissWithEnter(second);
+        EXPECT_EQ(levelsFileErrors(), 2u) << stderrText();
+        expectSoundToggleShows(window);
+        // Deactivation would come within a second of the box's closing.
+        EXPECT_FALSE(game_->waitExit(2s).has_value()) << "the game ended; stderr:\n"
+                                                      << stderrText();
+    }
 
     void expectExitStatus(int status) {
         EXPECT_EQ(game_->waitExit(ExitTimeout), status) << "stderr:\n" << stderrText();
@@ -450,6 +512,109 @@ TEST_F(GameWindowTest, AnErrorAtStartUpShowsItsBoxBeforeTheWindowWhichOpensOnceI
     EXPECT_FALSE(x_->findWindow(Caption, 0s).has_value()) << "the window shows before the box";
     x_->requestClose(*box);
     waitForOpening(waitForWindow());
+}
+
+TEST_F(GameWindowTest, AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses) {
+    removeLevels();
+    startGame();
+    const auto box = waitForBox();
+    EXPECT_EQ(levelsFileErrors(), 1u) << stderrText();
+    dismissWithEnter(box);
+    waitForWindow();
+    EXPECT_TRUE(game_->running());
+}
+
+TEST_F(GameWindowTest, TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    removeLevels();
+    focus(window);
+    press("Prior");
+    dismissWithEnter(waitForBox());
+    // Closing the box uncovers the window; that shows the picture again but reads no level.
+    expectSoundToggleShows(window);
+    EXPECT_FALSE(x_->findWindow(ErrorBoxTitle, 500ms).has_value()) << "the box came back";
+    EXPECT_EQ(levelsFileErrors(), 1u) << stderrText();
+    EXPECT_TRUE(game_->running());
+}
+
+TEST_F(GameWindowTest, TwoBoxesInARowLeaveTheProgramRunning) {
+    twoBoxesInARowLeaveTheGameRunning();
+}
+
+TEST_F(GameWindowTest, SigtermWithABoxOpenEndsTheGameWithStatusZero) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    removeLevels();
+    focus(window);
+    press("Prior");
+    waitForBox();
+    game_->signal(SIGTERM);
+    expectExitStatus(0);
+}
+
+TEST_F(GameWindowTest, TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    removeLevels();
+    focus(window);
+    press("Prior");
+    waitForBox();
+    x_->requestClose(window);
+    expectExitStatus(0);
+}
+
+// The game under a real window manager on a small screen.
+class UnderOpenboxTest : public GameWindowTest {
+  protected:
+    static constexpr int ScreenWidth = 1024;
+    static constexpr int ScreenHeight = 600;
+
+    void SetUp() override {
+        writeLevels(LevelOne);
+        xvfb_ = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
+        x_ = std::make_unique<XClient>(xvfb_->display());
+        openbox_ = std::make_unique<OpenboxManager>(xvfb_->display());
+    }
+
+    std::unique_ptr<OpenboxManager> openbox_;
+};
+
+TEST_F(UnderOpenboxTest, TheWindowWithItsFrameIsPlacedInsideTheScreen) {
+    startGame();
+    const auto window = waitForWindow();
+    auto inside = [](const ScreenArea& frame) {
+        return frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= ScreenWidth &&
+               frame.y + frame.height <= ScreenHeight;
+    };
+    ScreenArea frame;
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            frame = x_->frameArea(window);
+            return frame.height > PictureHeight && inside(frame);
+        },
+        StartTimeout))
+        << "frame at " << frame.x << ", " << frame.y << ", " << frame.width << " by "
+        << frame.height;
+    // It fits across at its own place, so it moved up only.
+    EXPECT_EQ(frame.x, 241);
+    EXPECT_EQ(x_->size(window), std::make_pair(PictureWidth, PictureHeight));
+}
+
+TEST_F(UnderOpenboxTest, TwoBoxesInARowLeaveTheProgramRunning) {
+    twoBoxesInARowLeaveTheGameRunning();
+}
+
+TEST_F(UnderOpenboxTest, FocusGivenToAnotherWindowEndsTheGame) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    ASSERT_TRUE(pollUntil([&] { return x_->focusedWindow() == window; }, StartTimeout));
+    x_->focusNewWindow();
+    expectExitStatus(0);
 }
 
 TEST_F(GameWindowTest, WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently) {
