@@ -377,6 +377,8 @@ int SdlApplication::run(TForm& form) {
     self.runFormHandler([&form] { form.FormCreate(); });
     if (self.finished()) return 0;
     SDL_ShowWindow(self.window);
+    // The window manager's frame is known once SDL has read the events of the mapping.
+    SDL_PumpEvents();
     keepOnDisplay(self.window, form);
     self.shown = true;
     // The first paint after start-up.

@@ -229,14 +229,17 @@ class GameWindowTest : public ::testing::Test {
         startGame();
     }
 
-    XClient::WindowId waitForWindow() {
-        const auto window = x_->findWindow(Caption, StartTimeout);
+    // The mapped window of this name; fails the test when none shows up in time.
+    XClient::WindowId waitForWindowNamed(const std::string& name) {
+        const auto window = x_->findWindow(name, StartTimeout);
         if (!window) {
-            ADD_FAILURE() << "no window named \"" << Caption << "\"; stderr:\n" << stderrText();
-            throw std::runtime_error("no game window");
+            ADD_FAILURE() << "no window named \"" << name << "\"; stderr:\n" << stderrText();
+            throw std::runtime_error("no window named " + name);
         }
         return *window;
     }
+
+    XClient::WindowId waitForWindow() { return waitForWindowNamed(Caption); }
 
     // Waits until the window shows the opening's frame, separator and walls of level 1.
     void waitForOpening(XClient::WindowId window, const std::vector<Cell>& walls = LevelOneWalls) {
@@ -269,13 +272,18 @@ class GameWindowTest : public ::testing::Test {
 
     void press(const std::string& key) { ASSERT_TRUE(xdotool(xvfb_->display(), {"key", key})); }
 
-    XClient::WindowId waitForBox() {
-        const auto box = x_->findWindow(ErrorBoxTitle, StartTimeout);
-        if (!box) {
-            ADD_FAILURE() << "no box named \"" << ErrorBoxTitle << "\"; stderr:\n" << stderrText();
-            throw std::runtime_error("no error box");
-        }
-        return *box;
+    XClient::WindowId waitForBox() { return waitForWindowNamed(ErrorBoxTitle); }
+
+    // Removes the levels file once the opening shows and presses PgUp: the level change fails
+    // in a box. Returns the game's window.
+    XClient::WindowId openLevelChangeBox() {
+        startGame();
+        const auto window = waitForWindow();
+        waitForOpening(window);
+        removeLevels();
+        focus(window);
+        press("Prior");
+        return window;
     }
 
     // The box takes the focus by itself; Enter closes it.
@@ -309,15 +317,16 @@ class GameWindowTest : public ::testing::Test {
         return countOf(stderrText(), "zarvok: File not found\n");
     }
 
-    // PgUp and Enter while the opening still plays, after the levels file is gone: once the
-    // opening ends, the level change and the new game fail one after the other.
+    // PgUp and Enter while the opening still plays (it shows its level at once, then waits
+    // almost three seconds), after the levels file is gone: once the opening ends, the level
+    // change and the new game fail one after the other.
     void twoBoxesInARowLeaveTheGameRunning() {
         startGame();
         const auto window = waitForWindow();
+        waitForOpening(window);
         removeLevels();
         focus(window);
-        press("Prior");
-        press("Return");
+        ASSERT_TRUE(xdotool(xvfb_->display(), {"key", "Prior", "Return"}));
         const auto first = waitForBox();
         dismissWithEnter(first);
         const auto second = waitForBox();
@@ -525,12 +534,7 @@ TEST_F(GameWindowTest, AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses
 }
 
 TEST_F(GameWindowTest, TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    removeLevels();
-    focus(window);
-    press("Prior");
+    const auto window = openLevelChangeBox();
     dismissWithEnter(waitForBox());
     // Closing the box uncovers the window; that shows the picture again but reads no level.
     expectSoundToggleShows(window);
@@ -544,24 +548,14 @@ TEST_F(GameWindowTest, TwoBoxesInARowLeaveTheProgramRunning) {
 }
 
 TEST_F(GameWindowTest, SigtermWithABoxOpenEndsTheGameWithStatusZero) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    removeLevels();
-    focus(window);
-    press("Prior");
+    openLevelChangeBox();
     waitForBox();
     game_->signal(SIGTERM);
     expectExitStatus(0);
 }
 
 TEST_F(GameWindowTest, TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    removeLevels();
-    focus(window);
-    press("Prior");
+    const auto window = openLevelChangeBox();
     waitForBox();
     x_->requestClose(window);
     expectExitStatus(0);
