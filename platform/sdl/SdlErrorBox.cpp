@@ -81,8 +81,7 @@ class OpenBox {
         // Window managers keep a transient box above its window and centre it there.
         if (parent) SDL_SetWindowModalFor(window_, parent);
         SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
-        SDL_SetWindowInputFocus(window_);
+        takeFocus();
         redraw();
     }
     ~OpenBox() {
@@ -92,6 +91,12 @@ class OpenBox {
     OpenBox& operator=(const OpenBox&) = delete;
 
     bool opened() const { return window_ != nullptr; }
+
+    // In front, with the keyboard: a box is answered before its window.
+    void takeFocus() {
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+    }
     Uint32 id() const { return SDL_GetWindowID(window_); }
 
     Step handle(const SDL_Event& event) {
@@ -209,6 +214,8 @@ SdlErrorBox::Outcome SdlErrorBox::show(const std::string& title, const std::stri
             if (queuedBefore) held.hold(event);
             return Step::Stay;
         }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            box.takeFocus();
         return otherWindowEvent(event) ? Step::Stay : Step::Quit;
     };
     Step outcome = Step::Stay;
