@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApplication.h"
 #include "platform/TimerSchedule.h"
 #include "platform/WindowLayout.h"
+#include "platform/sdl/SdlWindowMode.h"
 
 #include <SDL.h>
 
@@ -128,6 +129,8 @@ struct SdlApplication::Impl {
     TimerSchedule timer;
     Uint64 lastPacedFrame = 0;
     Uint64 ignoreFocusLossUntil = 0;
+    WindowOptions windowOptions;
+    FullscreenSwitch fullscreen;
 
     void createWindow();
     void applyIcon();
@@ -151,6 +154,8 @@ void SdlApplication::Impl::createWindow() {
         throw NoDisplayError(std::string("cannot open a window: ") + SDL_GetError());
     }
     doubleOnDenseDisplay(window, *form);
+    applyWindowOptions(window, windowOptions, form->ClientWidth(), form->ClientHeight(),
+                       fullscreen);
     applyIcon();
     // The game reads key presses only: no text input, no key releases, no pointer motion.
     SDL_StopTextInput();
@@ -258,6 +263,8 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlApplication::Impl::keyDown(const SDL_KeyboardEvent& event) {
+    if (isWindowModeKey(event)) fullscreen.toggle(window);
+    if (isWindowModeKeyOrRepeat(event)) return;
     const std::optional<std::uint16_t> code = virtualKey(event.keysym.sym);
     if (!code) return;
     std::uint16_t key = *code;
@@ -295,6 +302,10 @@ SdlApplication::~SdlApplication() {
 
 void SdlApplication::setIcon(const Picture& icon) {
     impl_->icon = icon;
+}
+
+void SdlApplication::setWindowOptions(const WindowOptions& options) {
+    impl_->windowOptions = options;
 }
 
 int SdlApplication::run(TForm& form) {
