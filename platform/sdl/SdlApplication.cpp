@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApplication.h"
 #include "platform/TimerSchedule.h"
 #include "platform/WindowLayout.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlWindowMode.h"
 
 #include <SDL.h>
@@ -131,6 +132,7 @@ struct SdlApplication::Impl {
     Uint64 ignoreFocusLossUntil = 0;
     WindowOptions windowOptions;
     FullscreenSwitch fullscreen;
+    std::unique_ptr<SdlGamepads> gamepads;
 
     void createWindow();
     void applyIcon();
@@ -143,6 +145,9 @@ struct SdlApplication::Impl {
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void keyDown(const SDL_KeyboardEvent& event);
+    void gameKey(std::uint16_t code);
+    void gamepadEvent(const SDL_Event& event);
+    void gamepadRepeat();
     void mouseDown(const SDL_MouseButtonEvent& event);
     void focusLost();
 };
@@ -216,6 +221,7 @@ void SdlApplication::Impl::eventLoop() {
         waitForWork();
         SDL_Event event;
         while (!finished() && SDL_PollEvent(&event)) handle(event);
+        gamepadRepeat();
         if (finished()) break;
         if (paintPending) {
             paintPending = false;
@@ -233,7 +239,10 @@ void SdlApplication::Impl::eventLoop() {
 // Sleeps until an event arrives or the timer falls due; returns at once when a paint waits.
 void SdlApplication::Impl::waitForWork() {
     if (paintPending) return;
-    const int timeout = timer.waitMs(SDL_GetTicks64());
+    const int timerWait = timer.waitMs(SDL_GetTicks64());
+    const int repeatWait = gamepads->waitMs(SDL_GetTicks64());
+    const int timeout = timerWait < 0 || repeatWait < 0 ? std::max(timerWait, repeatWait)
+                                                        : std::min(timerWait, repeatWait);
     if (timeout == 0) return;
     SDL_Event event;
     const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
@@ -246,7 +255,7 @@ void SdlApplication::Impl::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_KEYDOWN: keyDown(event.key); break;
     case SDL_MOUSEBUTTONDOWN: mouseDown(event.button); break;
-    default: break;
+    default: gamepadEvent(event); break;
     }
 }
 
@@ -266,9 +275,24 @@ void SdlApplication::Impl::keyDown(const SDL_KeyboardEvent& event) {
     if (isWindowModeKey(event)) fullscreen.toggle(window);
     if (isWindowModeKeyOrRepeat(event)) return;
     const std::optional<std::uint16_t> code = virtualKey(event.keysym.sym);
-    if (!code) return;
-    std::uint16_t key = *code;
+    if (code) gameKey(*code);
+}
+
+// A key of the game, from the keyboard or a controller, to the form's key handler.
+void SdlApplication::Impl::gameKey(std::uint16_t code) {
+    std::uint16_t key = code;
     runFormHandler([this, &key] { form->FormKeyDown(key); });
+}
+
+void SdlApplication::Impl::gamepadEvent(const SDL_Event& event) {
+    if (const std::optional<std::uint16_t> code = gamepads->handle(event, SDL_GetTicks64()))
+        gameKey(*code);
+}
+
+void SdlApplication::Impl::gamepadRepeat() {
+    if (finished()) return;
+    if (const std::optional<std::uint16_t> code = gamepads->dueRepeat(SDL_GetTicks64()))
+        gameKey(*code);
 }
 
 void SdlApplication::Impl::mouseDown(const SDL_MouseButtonEvent& event) {
@@ -296,6 +320,7 @@ SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
 }
 
 SdlApplication::~SdlApplication() {
+    impl_->gamepads.reset();
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }
@@ -311,6 +336,7 @@ void SdlApplication::setWindowOptions(const WindowOptions& options) {
 int SdlApplication::run(TForm& form) {
     Impl& self = *impl_;
     self.form = &form;
+    self.gamepads = std::make_unique<SdlGamepads>();
     self.createWindow();
     self.runFormHandler([&form] { form.FormCreate(); });
     if (form.Closed()) return 0;
