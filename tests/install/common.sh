@@ -43,6 +43,7 @@ expected_files() {
         for size in $ICON_SIZES; do echo "$DATADIR/icons/hicolor/${size}x$size/apps/zarvok.png"; done
         echo "$MANDIR/man6/zarvok.6.gz"
         echo "$DATADIR/doc/zarvok/copyright"
+        echo "$DATADIR/doc/zarvok/changelog.gz"
     } | LC_ALL=C sort
 }
 
