@@ -68,16 +68,24 @@ std::int32_t countLevels(LevelsFileLines& file) {
     }
 }
 
-LevelLines readLevelRows(LevelsFileLines& file, std::int32_t level) {
+void skipToLevel(LevelsFileLines& file, std::int32_t level) {
     for (int line = 0; line < SettingsLines; ++line) file.next();
     for (std::int64_t skip = 0; skip < std::int64_t(LinesPerLevel) * (level - 1); ++skip) {
         file.next();
         if (file.atEnd()) break;
     }
+}
+
+LevelLines readRows(LevelsFileLines& file) {
     // Past the end of the file every row reads as an empty line: rows of empty cells.
     LevelLines rows;
     for (NumberedLine& row : rows) row = file.next();
     return rows;
+}
+
+LevelLines readLevelRows(LevelsFileLines& file, std::int32_t level) {
+    skipToLevel(file, level);
+    return readRows(file);
 }
 
 std::uint8_t cellCode(const std::string& row, std::size_t position) {

@@ -69,8 +69,13 @@ SettingValues convertSettings(const SettingsBlock& block);
 // when at least one more line follows it.
 std::int32_t countLevels(LevelsFileLines& file);
 
-// The 11 row lines of a level, read from the file's start.
+// The 11 row lines of a level.
 using LevelLines = std::array<NumberedLine, RowsPerLevel>;
+// Skips from the file's start to the first row of a level, or to the end of the file.
+void skipToLevel(LevelsFileLines& file, std::int32_t level);
+// Reads the 11 row lines from where the reader is.
+LevelLines readRows(LevelsFileLines& file);
+// Both: the rows of a level, read from the file's start.
 LevelLines readLevelRows(LevelsFileLines& file, std::int32_t level);
 
 // The cell code of the character at position 0..10 of a row line; missing characters are

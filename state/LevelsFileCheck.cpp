@@ -258,10 +258,13 @@ int checkReadable(const std::string& shownName, const std::string& path, std::os
         count = countLevels(file);
         lines = file.linesInFile();
     }
+    // The levels one after the other, each as the game reads it, in one pass over the file.
+    LevelsFileLines file(path);
+    skipToLevel(file, 1);
     const int present = levelsPresent(lines);
     for (int level = 1; level <= present; ++level) {
-        LevelsFileLines file(path);
-        reportLevel(report, level, readLevelRows(file, level));
+        reportLevel(report, level, readRows(file));
+        file.next(); // the free line after the level
     }
     reportLevelCount(report, count, lines);
     return report.status();
