@@ -36,7 +36,7 @@ std::size_t hexPrefixLength(std::string_view text, std::size_t i) {
 
 } // namespace
 
-std::int32_t convertWholeNumber(std::string_view text) {
+WholeNumberReading readWholeNumber(std::string_view text) {
     std::size_t i = skipSpaces(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
@@ -46,13 +46,17 @@ std::int32_t convertWholeNumber(std::string_view text) {
     std::uint32_t magnitude = 0; // wraps modulo 2^32
     for (; i < text.size(); ++i) {
         const int digit = base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) return std::int32_t(magnitude); // stops: magnitude, sign dropped
+        if (digit < 0) return {std::int32_t(magnitude), false}; // magnitude, sign dropped
         magnitude = magnitude * base + std::uint32_t(digit);
     }
-    return std::int32_t(negative ? 0u - magnitude : magnitude);
+    return {std::int32_t(negative ? 0u - magnitude : magnitude), true};
 }
 
-double convertRealNumber(std::string_view text) {
+std::int32_t convertWholeNumber(std::string_view text) {
+    return readWholeNumber(text).value;
+}
+
+RealNumberReading readRealNumber(std::string_view text) {
     std::string digitsRead; // every digit seen, for the value of a text that does not fit
     std::size_t i = skipSpaces(text);
     const std::size_t start = i;
@@ -62,7 +66,8 @@ double convertRealNumber(std::string_view text) {
         return count;
     };
     auto doesNotFit = [&] {
-        return digitsRead.empty() ? 0.0 : std::strtod(digitsRead.c_str(), nullptr);
+        return RealNumberReading{
+            digitsRead.empty() ? 0.0 : std::strtod(digitsRead.c_str(), nullptr), false};
     };
 
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
@@ -77,9 +82,13 @@ double convertRealNumber(std::string_view text) {
         if (readDigits() == 0) return doesNotFit();
     }
     if (i < text.size()) return doesNotFit();
-    if (digitsRead.empty()) return 0.0;
+    if (digitsRead.empty()) return {0.0, true};
     const std::string whole(text.substr(start));
-    return std::strtod(whole.c_str(), nullptr);
+    return {std::strtod(whole.c_str(), nullptr), true};
+}
+
+double convertRealNumber(std::string_view text) {
+    return readRealNumber(text).value;
 }
 
 } // namespace zarvok

@@ -14,4 +14,16 @@ std::int32_t convertWholeNumber(std::string_view text);
 // text fits, its value; else every digit read so far taken as one whole number.
 double convertRealNumber(std::string_view text);
 
+// The same conversions, saying also whether the whole text fitted the number's form.
+struct WholeNumberReading {
+    std::int32_t value = 0;
+    bool fits = true;
+};
+struct RealNumberReading {
+    double value = 0;
+    bool fits = true;
+};
+WholeNumberReading readWholeNumber(std::string_view text);
+RealNumberReading readRealNumber(std::string_view text);
+
 } // namespace zarvok

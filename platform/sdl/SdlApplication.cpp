@@ -4,6 +4,8 @@
 #include "platform/WindowLayout.h"
 #include "platform/WindowPlacement.h"
 #include "platform/sdl/SdlErrorBox.h"
+#include "platform/sdl/SdlGamepad.h"
+#include "platform/sdl/SdlWindowMode.h"
 
 #include <SDL.h>
 
@@ -134,6 +136,13 @@ PictureLayout currentLayout(SDL_Window* window, const TForm& form) {
     return fitPicture(width, height, form.ClientWidth(), form.ClientHeight());
 }
 
+// The sooner of two waits in milliseconds, where -1 waits for ever.
+int soonerWait(int first, int second) {
+    if (first < 0) return second;
+    if (second < 0) return first;
+    return std::min(first, second);
+}
+
 } // namespace
 
 struct SdlApplication::Impl {
@@ -150,6 +159,9 @@ struct SdlApplication::Impl {
     Uint64 lastPacedFrame = 0;
     SdlErrorBox errorBox;
     BoxAftermath boxAftermath;
+    WindowOptions windowOptions;
+    FullscreenSwitch fullscreen;
+    std::unique_ptr<SdlGamepads> gamepads;
 
     void createWindow();
     void applyIcon();
@@ -162,6 +174,9 @@ struct SdlApplication::Impl {
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void keyDown(const SDL_KeyboardEvent& event);
+    void gameKey(std::uint16_t code);
+    void gamepadEvent(const SDL_Event& event);
+    void gamepadRepeat();
     void mouseDown(const SDL_MouseButtonEvent& event);
     void focusLost();
     void checkFocusAfterBox();
@@ -179,6 +194,8 @@ void SdlApplication::Impl::createWindow() {
     // The picture is never scaled below its own size.
     SDL_SetWindowMinimumSize(window, form->ClientWidth(), form->ClientHeight());
     keepOnDisplay(window, *form);
+    applyWindowOptions(window, windowOptions, form->ClientWidth(), form->ClientHeight(),
+                       fullscreen);
     applyIcon();
     // The game reads key presses only: no text input, no key releases, no pointer motion.
     SDL_StopTextInput();
@@ -240,6 +257,7 @@ void SdlApplication::Impl::eventLoop() {
         SDL_Event event;
         while (!finished() && SDL_PollEvent(&event)) handle(event);
         checkFocusAfterBox();
+        gamepadRepeat();
         if (finished()) break;
         if (paintPending) {
             paintPending = false;
@@ -257,9 +275,9 @@ void SdlApplication::Impl::eventLoop() {
 // Sleeps until an event arrives or the timer falls due; returns at once when a paint waits.
 void SdlApplication::Impl::waitForWork() {
     if (paintPending) return;
-    int timeout = timer.waitMs(SDL_GetTicks64());
+    int timeout = soonerWait(timer.waitMs(SDL_GetTicks64()), gamepads->waitMs(SDL_GetTicks64()));
     if (const auto check = boxAftermath.msUntilFocusCheck(SDL_GetTicks64()))
-        timeout = timeout < 0 ? int(*check) : std::min(timeout, int(*check));
+        timeout = soonerWait(timeout, int(*check));
     if (timeout == 0) return;
     SDL_Event event;
     const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
@@ -272,7 +290,7 @@ void SdlApplication::Impl::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_KEYDOWN: keyDown(event.key); break;
     case SDL_MOUSEBUTTONDOWN: mouseDown(event.button); break;
-    default: break;
+    default: gamepadEvent(event); break;
     }
 }
 
@@ -294,10 +312,27 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlApplication::Impl::keyDown(const SDL_KeyboardEvent& event) {
+    if (isWindowModeKey(event)) fullscreen.toggle(window);
+    if (isWindowModeKeyOrRepeat(event)) return;
     const std::optional<std::uint16_t> code = virtualKey(event.keysym.sym);
-    if (!code) return;
-    std::uint16_t key = *code;
+    if (code) gameKey(*code);
+}
+
+// A key of the game, from the keyboard or a controller, to the form's key handler.
+void SdlApplication::Impl::gameKey(std::uint16_t code) {
+    std::uint16_t key = code;
     runFormHandler([this, &key] { form->FormKeyDown(key); });
+}
+
+void SdlApplication::Impl::gamepadEvent(const SDL_Event& event) {
+    if (const std::optional<std::uint16_t> code = gamepads->handle(event, SDL_GetTicks64()))
+        gameKey(*code);
+}
+
+void SdlApplication::Impl::gamepadRepeat() {
+    if (finished()) return;
+    if (const std::optional<std::uint16_t> code = gamepads->dueRepeat(SDL_GetTicks64()))
+        gameKey(*code);
 }
 
 void SdlApplication::Impl::mouseDown(const SDL_MouseButtonEvent& event) {
@@ -362,6 +397,7 @@ SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
 }
 
 SdlApplication::~SdlApplication() {
+    impl_->gamepads.reset();
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }
@@ -370,9 +406,14 @@ void SdlApplication::setIcon(const Picture& icon) {
     impl_->icon = icon;
 }
 
+void SdlApplication::setWindowOptions(const WindowOptions& options) {
+    impl_->windowOptions = options;
+}
+
 int SdlApplication::run(TForm& form) {
     Impl& self = *impl_;
     self.form = &form;
+    self.gamepads = std::make_unique<SdlGamepads>();
     self.createWindow();
     self.runFormHandler([&form] { form.FormCreate(); });
     if (self.finished()) return 0;

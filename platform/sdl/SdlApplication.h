@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Services.h"
+#include "platform/sdl/WindowOptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,8 @@ class SdlApplication final : public FramePresenter, public ErrorReporter {
 
     // The window's icon; set before run.
     void setIcon(const Picture& icon);
+    // Full screen and the window's scale from the command line; set before run.
+    void setWindowOptions(const WindowOptions& options);
 
     // Opens the window for the form, runs FormCreate, shows the window and runs the event loop
     // until the form closes or the program is asked to quit. Returns the exit status.

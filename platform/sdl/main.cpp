@@ -1,5 +1,6 @@
 // The program's entry: opens the window, builds the form on the SDL services and runs the loop
 // until the form closes.
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "platform/MersenneRandom.h"
 #include "platform/SystemClock.h"
@@ -9,10 +10,14 @@
 #include "platform/sdl/SdlText.h"
 #include "zarvok/IconPixels.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,9 +53,17 @@ int runGame(zarvok::SdlApplication& app) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const zarvok::CommandLine command =
+        zarvok::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // Where the user started the launcher, which may have changed folder since.
+    const char* startFolder = std::getenv("ZARVOK_START_DIR");
+    if (const std::optional<int> status =
+            zarvok::runCommandLine(command, startFolder ? startFolder : "", std::cout, std::cerr))
+        return *status;
     const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
     if (!app) return 1;
+    app->setWindowOptions({command.fullscreen, command.scale});
     try {
         return runGame(*app);
     } catch (const std::exception& error) {

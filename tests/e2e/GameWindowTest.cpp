@@ -210,11 +210,13 @@ class GameWindowTest : public ::testing::Test {
 
     void removeLevels() { std::filesystem::remove(dir_.path() / "ZARVOK!.TXT"); }
 
-    void startGame(std::map<std::string, std::string> environment = {}) {
+    void startGame(std::map<std::string, std::string> environment = {},
+                   const std::vector<std::string>& arguments = {}) {
         if (!copied_) copyDataFiles();
         copied_ = true;
         ChildProcess::Options options;
         options.argv = {ZARVOK_BINARY};
+        options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
         options.workingDirectory = dir_.path();
         options.setEnv = {{"DISPLAY", xvfb_->display()}, {"SDL_AUDIODRIVER", "dummy"}};
         for (const auto& [name, value] : environment) options.setEnv[name] = value;
@@ -264,6 +266,19 @@ class GameWindowTest : public ::testing::Test {
         const Snapshot shot = x_->grab(window);
         return shot.width == PictureWidth && shot.height == PictureHeight &&
                !cellIsBlack(View{shot}, cell);
+    }
+
+    // Waits until the window has this size; says what it had instead.
+    std::string waitForViewOf(XClient::WindowId window, int width, int height) {
+        std::pair<int, int> size;
+        pollUntil(
+            [&] {
+                size = x_->size(window);
+                return size == std::make_pair(width, height);
+            },
+            StartTimeout);
+        if (size == std::make_pair(width, height)) return "";
+        return "the window is " + std::to_string(size.first) + " by " + std::to_string(size.second);
     }
 
     void focus(XClient::WindowId window) {
@@ -435,6 +450,115 @@ TEST_F(GameWindowTest, EnterStartsAGameAndTheTimerMovesThePlayerUpOnTheArrowKeys
     EXPECT_TRUE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, StartTimeout))
         << "stderr:\n"
         << stderrText();
+}
+
+// Walls of level 2, in the two top and the two bottom corners' neighbours.
+const std::vector<Cell> LevelTwoWalls = {{3, 3}, {3, 11}, {11, 3}, {11, 11}};
+
+// The Xvfb screen is 2000 by 1200: full screen, the picture is doubled and centred.
+constexpr int ScreenWidth = 2000;
+constexpr int ScreenHeight = 1200;
+constexpr int FullscreenFactor = 2;
+constexpr int FullscreenLeft = (ScreenWidth - FullscreenFactor * PictureWidth) / 2;
+constexpr int FullscreenTop = (ScreenHeight - FullscreenFactor * PictureHeight) / 2;
+
+// Full screen is the window manager's doing: these tests run openbox on the X server first.
+class WindowManagerTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        const std::filesystem::path ready = dir_.path() / "window-manager-ready";
+        ChildProcess::Options options;
+        options.argv = {"openbox", "--sm-disable", "--startup", "touch '" + ready.string() + "'"};
+        options.setEnv = {{"DISPLAY", xvfb_->display()}};
+        options.stderrFile = dir_.path() / "openbox.txt";
+        windowManager_ = std::make_unique<ChildProcess>(options);
+        ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(ready); }, StartTimeout))
+            << "openbox did not start (is it installed?): " << readFile(options.stderrFile);
+    }
+
+    std::unique_ptr<ChildProcess> windowManager_;
+};
+
+class FullscreenTest : public WindowManagerTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    // Waits until the window has this size and shows these walls at the given place and scale.
+    std::string waitForView(XClient::WindowId window, int width, int height, int left, int top,
+                            int factor, const std::vector<Cell>& walls) {
+        std::string defects;
+        pollUntil(
+            [&] {
+                const Snapshot shot = x_->grab(window);
+                if (shot.width != width || shot.height != height) {
+                    defects = "the window shows " + std::to_string(shot.width) + " by " +
+                              std::to_string(shot.height) + " pixels";
+                    return false;
+                }
+                Defects found{View{shot, left, top, factor}};
+                checkSeparator(found);
+                for (const Cell& wall : walls) checkWall(found, wall);
+                if (left > 0) found.expect(-1, 56, Black, "margin");
+                if (top > 0) found.expect(470, -1, Black, "margin");
+                defects = found.text();
+                return !found.any();
+            },
+            StartTimeout);
+        return defects;
+    }
+};
+
+TEST_P(FullscreenTest, TheKeySwitchesToFullScreenWhereClicksWorkAndBackToTheWindowsSize) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    focus(window);
+    press(GetParam());
+    ASSERT_EQ(waitForView(window, ScreenWidth, ScreenHeight, FullscreenLeft, FullscreenTop,
+                          FullscreenFactor, LevelOneWalls),
+              "");
+    // The level strip, clicked full screen, goes to level 2.
+    const int x = FullscreenLeft + 500 * FullscreenFactor;
+    const int y = FullscreenTop + 80 * FullscreenFactor;
+    ASSERT_TRUE(xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(window),
+                                           std::to_string(x), std::to_string(y), "click", "1"}));
+    ASSERT_EQ(waitForView(window, ScreenWidth, ScreenHeight, FullscreenLeft, FullscreenTop,
+                          FullscreenFactor, LevelTwoWalls),
+              "");
+    press(GetParam());
+    EXPECT_EQ(waitForView(window, PictureWidth, PictureHeight, 0, 0, 1, LevelTwoWalls), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FullscreenTest, ::testing::Values("F11", "alt+Return"));
+
+TEST_F(GameWindowTest, AltEnterNeverReachesTheGameWhileEnterStartsIt) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    const Cell aboveThePlayer{11, 7};
+    focus(window);
+    press("alt+Return");
+    press("alt+Return");
+    ASSERT_TRUE(pollUntil([&] { return x_->size(window).first == PictureWidth; }, StartTimeout));
+    // Without a game the arrows only turn the tank: had Alt+Enter started one, it would drive.
+    press("Up");
+    press("Up");
+    EXPECT_FALSE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, 1500ms));
+    press("Return");
+    press("Up");
+    press("Up");
+    EXPECT_TRUE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, StartTimeout));
+}
+
+TEST_F(WindowManagerTest, TheCommandLineOpensFullScreenOrScaled) {
+    startGame({}, {"--fullscreen"});
+    auto window = waitForWindow();
+    EXPECT_EQ(waitForViewOf(window, ScreenWidth, ScreenHeight), "") << stderrText();
+    game_->signal(SIGTERM);
+    expectExitStatus(0);
+
+    startGame({}, {"--scale", "2"});
+    window = waitForWindow();
+    EXPECT_EQ(waitForViewOf(window, 2 * PictureWidth, 2 * PictureHeight), "") << stderrText();
 }
 
 struct ScaledWindowCase {

@@ -1,8 +1,11 @@
 #!/bin/sh
 # check_deb.sh BUILD_DIR: builds the .deb with `cpack -G DEB` and checks its control fields and
-# listing with dpkg-deb, then the tree it unpacks to with the install-tree checks.
+# listing with dpkg-deb, the tree it unpacks to with the install-tree checks, and that lintian
+# finds no error in it.
 set -eu
 . "$(dirname -- "$0")/common.sh"
+# Debian keeps the commands of games in /usr/games.
+BINDIR=games
 
 build=$1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zarvok-deb.XXXXXX")
@@ -60,8 +63,21 @@ check_listing() {
     done <"$WORK/listing.txt"
 }
 
+# lintian, Debian's own package checker, reports no error.
+check_lintian() {
+    if ! command -v lintian >/dev/null 2>&1; then
+        fail "lintian is not installed"
+        return
+    fi
+    if ! lintian --fail-on error --info "$deb" >"$WORK/lintian.txt" 2>&1; then
+        fail "lintian finds errors in the package:"
+        cat "$WORK/lintian.txt" >&2
+    fi
+}
+
 check_control
 check_listing
+check_lintian
 dpkg-deb -x "$deb" "$WORK/root"
 case $(file -b "$WORK/root/usr/$LIBEXECDIR/zarvok/zarvok") in
 *", stripped"*) ;;

@@ -43,6 +43,7 @@ expected_files() {
         for size in $ICON_SIZES; do echo "$DATADIR/icons/hicolor/${size}x$size/apps/zarvok.png"; done
         echo "$MANDIR/man6/zarvok.6.gz"
         echo "$DATADIR/doc/zarvok/copyright"
+        echo "$DATADIR/doc/zarvok/changelog.gz"
     } | LC_ALL=C sort
 }
 
@@ -185,6 +186,27 @@ expect_launch() {
     fi
 }
 
+# The real game through the launcher: the version, and the levels-file check of the installed
+# file (from a folder without one) and of a file named relative to where the launcher started.
+check_command_line() {
+    launcher=$1/$BINDIR/zarvok
+    mkdir -p "$WORK/levels of mine"
+    version=$(run_launcher "$launcher" "$WORK/levels of mine" --version) ||
+        fail "zarvok --version failed: $version"
+    [ "$version" = "zarvok $VERSION" ] || fail "zarvok --version says \"$version\""
+    if ! output=$(run_launcher "$launcher" "$WORK/levels of mine" --check 2>&1); then
+        fail "the installed levels file does not check clean: $output"
+    fi
+    printf 'x\n' >"$WORK/levels of mine/mine.txt"
+    status=0
+    output=$(run_launcher "$launcher" "$WORK/levels of mine" --check mine.txt 2>&1) || status=$?
+    [ "$status" -eq 1 ] || fail "zarvok --check mine.txt ended with $status, not 1: $output"
+    case $output in
+    *"mine.txt:2: warning: "*) ;;
+    *) fail "zarvok --check mine.txt did not read the file named: $output" ;;
+    esac
+}
+
 # Every check of an installed tree, given its prefix (DESTDIR/usr).
 check_tree() {
     prefix=$1
@@ -195,5 +217,6 @@ check_tree() {
     check_desktop_entry "$prefix"
     check_metainfo "$prefix"
     check_icons "$prefix"
+    check_command_line "$prefix"
     check_launcher "$prefix"
 }

@@ -1,0 +1,166 @@
+#include "app/CommandLine.h"
+
+#include "state/LevelsFileCheck.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#ifndef ZARVOK_VERSION
+#define ZARVOK_VERSION "unknown"
+#endif
+
+namespace zarvok {
+
+namespace {
+
+constexpr const char* DefaultLevelsFile = "ZARVOK!.TXT";
+
+// A whole number from 1 to MaxWindowScale, written with digits only.
+std::optional<int> windowScale(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if (text.empty() || problem != std::errc() || stop != end) return std::nullopt;
+    if (value < 1 || value > MaxWindowScale) return std::nullopt;
+    return value;
+}
+
+CommandLine usageError(std::string message) {
+    CommandLine command;
+    command.action = CommandLine::Action::UsageError;
+    command.error = std::move(message);
+    return command;
+}
+
+bool isOption(const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-';
+}
+
+// The value of "--name=value" or of the argument after "--name"; advances i past it.
+std::optional<std::string> optionValue(const std::vector<std::string>& arguments, std::size_t& i,
+                                       const std::string& name) {
+    const std::string& argument = arguments[i];
+    if (argument.size() > name.size() && argument[name.size()] == '=')
+        return argument.substr(name.size() + 1);
+    if (i + 1 >= arguments.size()) return std::nullopt;
+    return arguments[++i];
+}
+
+bool named(const std::string& argument, const std::string& name) {
+    return argument == name || argument.starts_with(name + "=");
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine command;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || !isOption(argument)) {
+            operands.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            command.action = CommandLine::Action::Help;
+            return command;
+        } else if (argument == "--version") {
+            command.action = CommandLine::Action::Version;
+            return command;
+        } else if (argument == "--fullscreen") {
+            command.fullscreen = true;
+        } else if (named(argument, "--scale")) {
+            const std::optional<std::string> value = optionValue(arguments, i, "--scale");
+            if (!value) return usageError("--scale needs a number");
+            const std::optional<int> scale = windowScale(*value);
+            if (!scale)
+                return usageError("--scale takes a whole number from 1 to " +
+                                  std::to_string(MaxWindowScale) + ", not '" + *value + "'");
+            command.scale = *scale;
+        } else if (argument == "--check") {
+            command.action = CommandLine::Action::Check;
+        } else {
+            return usageError("unknown option '" + argument + "'");
+        }
+    }
+    if (operands.size() > 1) return usageError("more than one folder or file given");
+    if (operands.empty()) return command;
+    if (command.action == CommandLine::Action::Check) {
+        command.checkFile = operands.front();
+    } else {
+        command.folder = operands.front();
+    }
+    return command;
+}
+
+std::string usageText() {
+    return "Usage: zarvok [OPTION]... [FOLDER]\n"
+           "       zarvok --check [FILE]\n"
+           "Plays Zarvok!, a tank battle on a field of 11 by 11 cells, with the levels file\n"
+           "ZARVOK!.TXT, the tank pictures and the sounds of FOLDER (the current folder when\n"
+           "none is given).\n"
+           "\n"
+           "  --fullscreen    open in full screen (F11 or Alt+Enter switch back and forth)\n"
+           "  --scale N       open the window at N times the picture's size (1 to 8)\n"
+           "  --check [FILE]  read a levels file as the game does (ZARVOK!.TXT when none is\n"
+           "                  given) and report its settings, its levels and its mistakes as\n"
+           "                  FILE:LINE: message; exit status 0 when it is clean, 1 when it\n"
+           "                  has warnings, 2 when it cannot be read\n"
+           "  -h, --help      show this help and exit\n"
+           "  --version       show the version and exit\n";
+}
+
+std::string versionText() {
+    return std::string("zarvok ") + ZARVOK_VERSION + "\n";
+}
+
+std::string fromStartFolder(const std::string& path, const std::string& startFolder) {
+    const std::filesystem::path given(path);
+    if (startFolder.empty() || given.is_absolute()) return path;
+    return (std::filesystem::path(startFolder) / given).string();
+}
+
+namespace {
+
+// Makes the folder the current one, where the game finds its files.
+std::optional<int> enterFolder(const std::string& shown, const std::string& path,
+                               std::ostream& err) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        err << "zarvok: " << shown
+            << (std::filesystem::exists(path, error) ? ": not a folder\n" : ": no such folder\n");
+        return UsageErrorStatus;
+    }
+    std::filesystem::current_path(path, error);
+    if (error) {
+        err << "zarvok: " << shown << ": " << error.message() << '\n';
+        return UsageErrorStatus;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> runCommandLine(const CommandLine& command, const std::string& startFolder,
+                                  std::ostream& out, std::ostream& err) {
+    switch (command.action) {
+    case CommandLine::Action::Help: out << usageText(); return 0;
+    case CommandLine::Action::Version: out << versionText(); return 0;
+    case CommandLine::Action::UsageError:
+        err << "zarvok: " << command.error << "\n" << usageText();
+        return UsageErrorStatus;
+    case CommandLine::Action::Check: {
+        const std::string shown = command.checkFile.value_or(DefaultLevelsFile);
+        const std::string path =
+            command.checkFile ? fromStartFolder(shown, startFolder) : std::string(shown);
+        return checkLevelsFile(shown, path, out, err);
+    }
+    case CommandLine::Action::Play: break;
+    }
+    if (!command.folder) return std::nullopt;
+    return enterFolder(*command.folder, fromStartFolder(*command.folder, startFolder), err);
+}
+
+} // namespace zarvok

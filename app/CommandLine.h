@@ -1,0 +1,41 @@
+#pragma once
+// The program's command line: what to do, where to play, how the window opens.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+// Largest --scale the window accepts.
+inline constexpr int MaxWindowScale = 8;
+// Exit status for a wrong command line and for a folder or file that cannot be used.
+inline constexpr int UsageErrorStatus = 2;
+
+struct CommandLine {
+    enum class Action { Play, Help, Version, Check, UsageError };
+    Action action = Action::Play;
+    std::optional<std::string> folder;    // Play: the folder to play in
+    std::optional<std::string> checkFile; // Check: the levels file named, if any
+    bool fullscreen = false;
+    int scale = 0;     // 0: the window chooses its own size
+    std::string error; // UsageError: what was wrong
+};
+
+// Reads the arguments after the program's name. Never throws.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+std::string usageText();
+std::string versionText();
+
+// A path as the user meant it: relative paths are taken from startFolder (where the launcher
+// was started, before it changed folder) when one is given.
+std::string fromStartFolder(const std::string& path, const std::string& startFolder);
+
+// Does what the command line asks before any window opens: prints help, the version, a usage
+// error or a levels-file check, or changes into the folder to play in. Returns the exit status
+// when the program is finished, nothing when the game is to be played.
+std::optional<int> runCommandLine(const CommandLine& command, const std::string& startFolder,
+                                  std::ostream& out, std::ostream& err);
+
+} // namespace zarvok

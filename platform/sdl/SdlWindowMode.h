@@ -1,0 +1,32 @@
+#pragma once
+// Window or desktop full screen: the keys that switch, and how the window opens.
+#include "platform/sdl/WindowOptions.h"
+
+#include <SDL.h>
+
+namespace zarvok {
+
+// F11 and Alt+Enter, pressed (not held): they switch the window mode and are no game keys.
+bool isWindowModeKey(const SDL_KeyboardEvent& event);
+// Either of those keys, pressed or held: the game never sees them.
+bool isWindowModeKeyOrRepeat(const SDL_KeyboardEvent& event);
+
+// Switches between the window and desktop full screen; the window comes back at the size it
+// had before.
+class FullscreenSwitch {
+  public:
+    void toggle(SDL_Window* window);
+    void enter(SDL_Window* window);
+
+  private:
+    void leave(SDL_Window* window);
+
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+};
+
+// Gives a new, still hidden window the size and mode the options ask for.
+void applyWindowOptions(SDL_Window* window, const WindowOptions& options, int pictureWidth,
+                        int pictureHeight, FullscreenSwitch& fullscreen);
+
+} // namespace zarvok

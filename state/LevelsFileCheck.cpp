@@ -1,0 +1,285 @@
+#include "state/LevelsFileCheck.h"
+
+#include "platform/FileError.h"
+#include "state/LevelsFile.h"
+#include "state/NumberConversion.h"
+
+#include <sstream>
+#include <vector>
+
+namespace zarvok {
+
+namespace {
+
+// The interval the form's timer has before any levels file is read.
+constexpr int FormTickInterval = 15;
+constexpr int LargestSignedLives = 127;
+
+struct Cell {
+    int row = 0; // 1..11 as the level author counts them
+    int col = 0;
+    int line = 0;
+};
+
+std::string at(const Cell& cell) {
+    return "row " + std::to_string(cell.row) + ", column " + std::to_string(cell.col);
+}
+
+std::string plural(int count, const std::string& word, const std::string& words = "") {
+    const std::string many = words.empty() ? word + "s" : words;
+    return std::to_string(count) + " " + (count == 1 ? word : many);
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string formatReal(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Collects the messages and whether any of them is a warning.
+class Report {
+  public:
+    Report(const std::string& name, std::ostream& out) : name_(name), out_(out) {}
+
+    void note(int line, const std::string& message) { write(line, message); }
+    void warn(int line, const std::string& message) {
+        write(line, "warning: " + message);
+        warned_ = true;
+    }
+    int status() const { return warned_ ? CheckWarnings : CheckClean; }
+
+  private:
+    void write(int line, const std::string& message) {
+        out_ << name_ << ':' << line << ": " << message << '\n';
+    }
+
+    const std::string& name_;
+    std::ostream& out_;
+    bool warned_ = false;
+};
+
+// A value line that is missing, empty or not wholly a number reads otherwise than it looks.
+void warnUnlessPlain(Report& report, const NumberedLine& line, const std::string& what, bool fits,
+                     const std::string& readAs) {
+    if (!line.inFile) {
+        report.warn(line.number, what + ": the file ends before this line; it reads as 0");
+    } else if (line.text.empty()) {
+        report.warn(line.number, what + ": the line is empty; it reads as 0");
+    } else if (!fits) {
+        report.warn(line.number, what + ": " + quoted(line.text) +
+                                     " is not a plain number; the game reads it as " + readAs);
+    }
+}
+
+void reportTickInterval(Report& report, const NumberedLine& line, const SettingValues& settings) {
+    const WholeNumberReading reading = readWholeNumber(line.text);
+    warnUnlessPlain(report, line, "timer interval", reading.fits, std::to_string(reading.value));
+    if (settings.tickIntervalAccepted) {
+        report.note(line.number,
+                    "timer interval: " + std::to_string(settings.tickInterval) + " ms");
+    } else {
+        report.warn(line.number, "timer interval " + std::to_string(settings.tickInterval) +
+                                     " is outside 1 to 30; the timer keeps " +
+                                     std::to_string(FormTickInterval) + " ms");
+    }
+}
+
+void reportFireThreshold(Report& report, const NumberedLine& line, const SettingValues& settings) {
+    const RealNumberReading reading = readRealNumber(line.text);
+    const std::string value = formatReal(settings.fireThreshold);
+    warnUnlessPlain(report, line, "enemy fire threshold", reading.fits, value);
+    if (settings.fireThreshold >= 1) {
+        report.warn(line.number,
+                    "enemy fire threshold " + value + " is 1 or more; enemies never fire");
+    } else if (settings.fireThreshold <= 0) {
+        report.warn(line.number, "enemy fire threshold " + value +
+                                     " is 0 or less; enemies fire at every chance");
+    } else {
+        report.note(line.number, "enemy fire threshold: " + value + " (an enemy fires at " +
+                                     formatReal(100 * (1 - settings.fireThreshold)) +
+                                     "% of its chances)");
+    }
+}
+
+void reportKillBonus(Report& report, const NumberedLine& line, const SettingValues& settings) {
+    const WholeNumberReading reading = readWholeNumber(line.text);
+    warnUnlessPlain(report, line, "kill bonus", reading.fits, std::to_string(reading.value));
+    report.note(line.number,
+                "kill bonus: " + std::to_string(settings.killBonus) + " (no effect on play)");
+}
+
+// Hit points and lives keep the low 8 bits of what the line reads as.
+void reportByteSetting(Report& report, const NumberedLine& line, const std::string& what,
+                       std::uint8_t stored) {
+    const WholeNumberReading reading = readWholeNumber(line.text);
+    warnUnlessPlain(report, line, what, reading.fits, std::to_string(reading.value));
+    if (reading.value != stored) {
+        report.warn(line.number, what + " " + std::to_string(reading.value) +
+                                     " keeps its low 8 bits: " + std::to_string(stored));
+    }
+    report.note(line.number, what + ": " + std::to_string(stored));
+}
+
+void reportSettings(Report& report, const SettingsBlock& block) {
+    const SettingValues settings = convertSettings(block);
+    reportTickInterval(report, block.tickInterval, settings);
+    reportFireThreshold(report, block.fireThreshold, settings);
+    reportKillBonus(report, block.killBonus, settings);
+    reportByteSetting(report, block.enemyHitPoints, "enemy hit points", settings.enemyHitPoints);
+    reportByteSetting(report, block.playerLives, "player lives", settings.playerLives);
+    if (settings.playerLives > LargestSignedLives) {
+        report.warn(block.playerLives.number,
+                    "player lives above 127 show as " +
+                        std::to_string(std::int8_t(settings.playerLives)) +
+                        " and the first hit ends the game");
+    }
+}
+
+// The levels whose first row is in a file of this many lines.
+int levelsPresent(int lines) {
+    if (lines < FirstLevelLine) return 0;
+    return (lines - FirstLevelLine) / LinesPerLevel + 1;
+}
+
+int firstLineOfLevel(int level) {
+    return FirstLevelLine + LinesPerLevel * (level - 1);
+}
+
+void reportLevelCount(Report& report, std::int32_t count, int lines) {
+    const int present = levelsPresent(lines);
+    const std::string shown = "the panel shows \"Zarvok ! (" + std::to_string(count) + ")\"";
+    const std::string rule =
+        " (the whole part of (lines - 16) / 11, with " + plural(lines, "line") + ")";
+    if (present == 0) {
+        report.warn(std::max(lines, 1), "the file holds no level: the game plays an empty field");
+    } else if (count == present) {
+        report.note(lines, plural(present, "level") + "; " + shown);
+    } else if (count < present) {
+        const int firstHidden = std::max(count, 1) + 1;
+        std::string message = shown + rule + " but the file holds " + plural(present, "level");
+        if (count == 0) message += "; level 1 still plays";
+        if (firstHidden <= present) {
+            message += "; " + (firstHidden == present
+                                   ? "level " + std::to_string(present) + " cannot be chosen"
+                                   : "levels " + std::to_string(firstHidden) + " to " +
+                                         std::to_string(present) + " cannot be chosen");
+        }
+        report.warn(firstLineOfLevel(firstHidden <= present ? firstHidden : 1), message);
+    } else {
+        report.warn(lines, shown + rule + " but the file holds " + plural(present, "level") +
+                               "; levels past " + std::to_string(present) +
+                               " are empty fields without tanks");
+    }
+}
+
+// Rows that are missing, short, long, or hold characters that read as empty cells.
+void reportRows(Report& report, int level, const LevelLines& rows) {
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const NumberedLine& row = rows[j];
+        const std::string where =
+            "level " + std::to_string(level) + ", row " + std::to_string(j + 1);
+        const int length = int(row.text.size());
+        if (!row.inFile) {
+            report.warn(row.number, where + ": the file ends before it; read as 11 empty cells");
+            continue;
+        }
+        if (length < RowsPerLevel) {
+            report.warn(row.number, where + " has " + plural(length, "character") +
+                                        "; the missing ones read as empty cells");
+        } else if (length > RowsPerLevel) {
+            report.warn(row.number, where + " has " + plural(length, "character") +
+                                        "; those after the 11th are ignored");
+        }
+        std::string odd;
+        for (std::size_t i = 0; i < row.text.size() && i < std::size_t(RowsPerLevel); ++i) {
+            const char c = row.text[i];
+            if (c >= '0' && c <= '9') continue;
+            odd += (odd.empty() ? "" : ", ") + std::string("'") + c + "' at column " +
+                   std::to_string(i + 1);
+        }
+        if (!odd.empty()) report.warn(row.number, where + ": read as empty cells: " + odd);
+    }
+}
+
+void reportLevel(Report& report, int level, const LevelLines& rows) {
+    MapGrid map{};
+    storeLevel(map, rows);
+    int walls = 0;
+    int obstacles = 0;
+    std::vector<Cell> enemies;
+    std::vector<Cell> players;
+    for (int row = FirstPlayCell; row <= LastPlayCell; ++row) {
+        for (int col = FirstPlayCell; col <= LastPlayCell; ++col) {
+            const std::uint8_t code = map[std::size_t(row)][std::size_t(col)];
+            const Cell cell{row - 1, col - 1, rows[std::size_t(row - FirstPlayCell)].number};
+            if (code == CellWall) ++walls;
+            if (code == CellPlayerStart) players.push_back(cell);
+            if (code == CellEnemyStart) enemies.push_back(cell);
+            if (code > CellEnemyStart) ++obstacles;
+        }
+    }
+    const std::string name = "level " + std::to_string(level);
+    const int firstLine = rows.front().number;
+    const int counted = std::min<int>(int(enemies.size()), MaxEnemies);
+    report.note(
+        firstLine,
+        name + ": " + plural(walls, "wall") + ", " + plural(obstacles, "invisible obstacle") +
+            ", " + plural(counted, "enemy", "enemies") + ", " +
+            (players.empty() ? "no player start" : "player start at " + at(players.back())));
+    reportRows(report, level, rows);
+    for (std::size_t k = MaxEnemies; k < enemies.size(); ++k) {
+        report.warn(enemies[k].line, name + ": the enemy start at " + at(enemies[k]) +
+                                         " is ignored; only the first nine count");
+    }
+    if (enemies.empty()) {
+        report.warn(firstLine, name + " has no enemy start; a game on it cannot be won");
+    }
+    if (players.empty()) {
+        report.warn(firstLine, name + " has no player start; the tank stays where it was");
+    }
+    for (std::size_t k = 0; k + 1 < players.size(); ++k) {
+        report.warn(players[k].line, name + ": the player start at " + at(players[k]) +
+                                         " does not count; the last one, at " + at(players.back()) +
+                                         ", does");
+    }
+}
+
+int checkReadable(const std::string& shownName, const std::string& path, std::ostream& out) {
+    Report report(shownName, out);
+    int lines = 0;
+    std::int32_t count = 0;
+    {
+        LevelsFileLines file(path);
+        reportSettings(report, readSettingsBlock(file));
+        count = countLevels(file);
+        lines = file.linesInFile();
+    }
+    // The levels one after the other, each as the game reads it, in one pass over the file.
+    LevelsFileLines file(path);
+    skipToLevel(file, 1);
+    const int present = levelsPresent(lines);
+    for (int level = 1; level <= present; ++level) {
+        reportLevel(report, level, readRows(file));
+        file.next(); // the free line after the level
+    }
+    reportLevelCount(report, count, lines);
+    return report.status();
+}
+
+} // namespace
+
+int checkLevelsFile(const std::string& shownName, const std::string& path, std::ostream& out,
+                    std::ostream& err) {
+    try {
+        return checkReadable(shownName, path, out);
+    } catch (const EInOutError& error) {
+        err << shownName << ": " << error.what() << '\n';
+        return CheckUnreadable;
+    }
+}
+
+} // namespace zarvok
