@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlApplication.h"
+#include "platform/PixmapFile.h"
 #include "platform/TimerSchedule.h"
 #include "platform/WindowLayout.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlPresent.h"
 
 #include <SDL.h>
 
@@ -54,28 +57,6 @@ int toolkitButton(Uint8 button) {
     }
 }
 
-// An SDL surface over a picture's pixels (0x00RRGGBB); the pixels must outlive it.
-SDL_Surface* wrapPixels(const std::uint32_t* pixels, int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
-                                              width * 4, SDL_PIXELFORMAT_RGB888);
-}
-
-// Paints the window black around the picture.
-void fillMargins(SDL_Surface* target, const PictureLayout& layout) {
-    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-    const int right = layout.x + layout.width;
-    const int bottom = layout.y + layout.height;
-    const SDL_Rect margins[] = {
-        {0, 0, target->w, layout.y},
-        {0, bottom, target->w, target->h - bottom},
-        {0, layout.y, layout.x, layout.height},
-        {right, layout.y, target->w - right, layout.height},
-    };
-    for (const SDL_Rect& margin : margins) {
-        if (margin.w > 0 && margin.h > 0) SDL_FillRect(target, &margin, black);
-    }
-}
-
 // The usable area of a display that is dense enough for the doubled window and has room for it.
 std::optional<SDL_Rect> roomOnDenseDisplay(int display, int width, int height) {
     float horizontalDpi = 0.0f;
@@ -125,6 +106,9 @@ struct SdlApplication::Impl {
     bool shown = false;
     bool quit = false;
     bool paintPending = false;
+    // The next present copies the whole picture: the window's pixels were lost or moved.
+    bool wholePending = true;
+    SDL_Surface* lastTarget = nullptr;
     TimerSchedule timer;
     Uint64 lastPacedFrame = 0;
     Uint64 ignoreFocusLossUntil = 0;
@@ -166,20 +150,20 @@ void SdlApplication::Impl::applyIcon() {
     SDL_FreeSurface(surface);
 }
 
+// Shows what the form drew since the last present: its changed areas, or the whole picture
+// after the window was resized, exposed or restored (or its surface replaced).
 void SdlApplication::Impl::present() {
     if (!window || !form) return;
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || target->w <= 0 || target->h <= 0) return;
+    const bool whole = wholePending || target != lastTarget;
     const PictureLayout layout =
         fitPicture(target->w, target->h, form->ClientWidth(), form->ClientHeight());
-    SDL_Surface* picture =
-        wrapPixels(form->Canvas.pixelData().data(), form->Canvas.Width(), form->Canvas.Height());
-    if (!picture) return;
-    fillMargins(target, layout);
-    SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
-    SDL_BlitScaled(picture, nullptr, target, &place);
-    SDL_FreeSurface(picture);
-    SDL_UpdateWindowSurface(window);
+    const std::vector<SDL_Rect> updated = drawPicture(target, layout, form->Canvas, whole);
+    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
+    form->Canvas.forgetChanges();
+    wholePending = false;
+    lastTarget = target;
 }
 
 void SdlApplication::Impl::pace() {
@@ -249,8 +233,14 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: paintPending = true; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: present(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+        paintPending = true;
+        wholePending = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        wholePending = true;
+        present();
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: ignoreFocusLossUntil = 0; break;
     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
     default: break;
@@ -305,9 +295,12 @@ int SdlApplication::run(TForm& form) {
     if (form.Closed()) return 0;
     SDL_ShowWindow(self.window);
     self.shown = true;
-    // The first paint after start-up.
+    // The first paint after start-up, shown whole.
     self.paintPending = true;
+    self.wholePending = true;
     self.eventLoop();
+    // For checking what the window showed against what the game drew.
+    if (const char* path = SDL_getenv("ZARVOK_SAVE_PICTURE")) writePixmap(form.Canvas, path);
     return 0;
 }
 
