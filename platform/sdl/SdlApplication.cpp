@@ -272,9 +272,11 @@ void SdlApplication::Impl::focusLost() {
 SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
     // The window surface keeps memory low; no GL renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw NoDisplayError(std::string("cannot open a window: no display (") + SDL_GetError() +
-                             ")");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw NoDisplayError(noDisplayMessage(SDL_GetError()));
+    if (const std::optional<std::string> unseen = unseenDisplay()) {
+        SDL_Quit();
+        throw NoDisplayError(noDisplayMessage(*unseen));
     }
 }
 
