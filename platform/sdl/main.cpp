@@ -34,8 +34,7 @@ std::unique_ptr<zarvok::SdlApplication> openApplication() {
     }
 }
 
-int runGame(zarvok::SdlApplication& app) {
-    zarvok::SdlTextRenderer text;
+int runGame(zarvok::SdlApplication& app, zarvok::SdlTextRenderer& text) {
     zarvok::SdlPictureLoader pictures;
     zarvok::SdlSoundDevice sound;
     zarvok::SystemClock clock;
@@ -49,10 +48,12 @@ int runGame(zarvok::SdlApplication& app) {
 } // namespace
 
 int main() {
-    const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
-    if (!app) return 1;
     try {
-        return runGame(*app);
+        // First, so that its font look-up runs beside SDL's video start.
+        zarvok::SdlTextRenderer text;
+        const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
+        if (!app) return 1;
+        return runGame(*app, text);
     } catch (const std::exception& error) {
         std::cerr << "zarvok: " << error.what() << '\n';
         return 1;
