@@ -1,8 +1,11 @@
 // The game's hot paths on the headless backend: one timer event of a full level, a full repaint
 // and the strikes with their 25 discs. Pacing delays only count frames headless, so the figures
-// are the game's own work: logic, drawing into the picture and text rendering.
+// are the game's own work: logic, drawing into the picture and text rendering. Beside them, the
+// window's side of a present: copying the whole picture, or one timer event's change, into a
+// window surface at 1x and 2x (the X server's own copy is not counted here).
 #include "app/Form1.h"
 #include "platform/headless/Headless.h"
+#include "platform/sdl/SdlPresent.h"
 #include "support/GameFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -144,5 +147,37 @@ void BM_StrikeOnPlayer(benchmark::State& state) {
         state.SkipWithError(game.platform.errors.messages.front().c_str());
 }
 BENCHMARK(BM_StrikeOnPlayer)->Unit(benchmark::kMicrosecond);
+
+// Copies the picture into a window surface of the given scale, whole or only one timer event's
+// change (nine enemies and their shells moving).
+void presentPicture(benchmark::State& state, bool whole) {
+    const int factor = int(state.range(0));
+    RunningGame game(NineEnemies, 400);
+    if (const std::string fault = game.fault(MaxEnemies); !fault.empty())
+        return state.SkipWithError(fault.c_str());
+    TCanvas& canvas = game.form.Canvas;
+    canvas.forgetChanges();
+    game.form.Timer1.OnTimer(); // the change stays in the canvas for every round
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(
+        0, ClientWidth * factor, ClientHeight * factor, 32, SDL_PIXELFORMAT_RGB888);
+    const PictureLayout layout = fitPicture(target->w, target->h, ClientWidth, ClientHeight);
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        for (const SDL_Rect& r : drawPicture(target, layout, canvas, whole)) pixels += r.w * r.h;
+    }
+    SDL_FreeSurface(target);
+    state.counters["window_pixels"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+
+void BM_PresentWholePicture(benchmark::State& state) {
+    presentPicture(state, true);
+}
+BENCHMARK(BM_PresentWholePicture)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentOneTimerEventsChange(benchmark::State& state) {
+    presentPicture(state, false);
+}
+BENCHMARK(BM_PresentOneTimerEventsChange)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

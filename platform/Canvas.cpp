@@ -21,6 +21,23 @@ bool insideEllipse(int px, int py, int w, int h) {
     return dx * dx + dy * dy <= 1.0;
 }
 
+// Areas this close are presented as one: a tank's step or a shell's erase and draw.
+constexpr int JoinDistance = 8;
+
+bool near(const PixelArea& a, const PixelArea& b) {
+    return a.left - JoinDistance < b.right && b.left - JoinDistance < a.right &&
+           a.top - JoinDistance < b.bottom && b.top - JoinDistance < a.bottom;
+}
+
+PixelArea unite(const PixelArea& a, const PixelArea& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+long long areaOf(const PixelArea& a) {
+    return (long long)a.width() * a.height();
+}
+
 TColor blend(TColor background, TColor foreground, int coverage) {
     auto channel = [&](int shift) {
         const int bg = int((background >> shift) & 0xFF);
@@ -35,6 +52,31 @@ TColor blend(TColor background, TColor foreground, int coverage) {
 TCanvas::TCanvas(int width, int height, TextRenderer& text)
     : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), clBlack),
       text_(text) {}
+
+void TCanvas::touch(PixelArea area) {
+    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width_),
+            std::min(area.bottom, height_)};
+    if (area.empty()) return;
+    // Swallow every kept area near this one; the grown area may reach further ones.
+    const auto isNear = [&](const PixelArea& kept) { return near(kept, area); };
+    for (auto close = std::find_if(changed_.begin(), changed_.end(), isNear);
+         close != changed_.end(); close = std::find_if(changed_.begin(), changed_.end(), isNear)) {
+        area = unite(area, *close);
+        *close = changed_.back();
+        changed_.pop_back();
+    }
+    if (changed_.size() == MaxChangedAreas) {
+        const auto growth = [&](const PixelArea& kept) {
+            return areaOf(unite(kept, area)) - areaOf(kept);
+        };
+        const auto cheapest = std::min_element(
+            changed_.begin(), changed_.end(),
+            [&](const PixelArea& a, const PixelArea& b) { return growth(a) < growth(b); });
+        *cheapest = unite(*cheapest, area);
+        return;
+    }
+    changed_.push_back(area);
+}
 
 void TCanvas::plot(int x, int y, TColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -54,6 +96,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
+    touch({x1, y1, x2, y2});
     fillRow(y1, x1, x2, Pen.Color);
     fillRow(y2 - 1, x1, x2, Pen.Color);
     for (int y = y1 + 1; y < y2 - 1; ++y) {
@@ -68,6 +111,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (y2 < y1) std::swap(y1, y2);
     const int w = x2 - x1;
     const int h = y2 - y1;
+    touch({x1, y1, x2, y2});
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
             if (!insideEllipse(px, py, w, h)) continue;
@@ -88,6 +132,7 @@ void TCanvas::LineTo(int x, int y) {
     // Bresenham from the pen position; the end point is left out.
     int cx = penX_;
     int cy = penY_;
+    touch({std::min(cx, x), std::min(cy, y), std::max(cx, x) + 1, std::max(cy, y) + 1});
     const int dx = std::abs(x - cx);
     const int dy = -std::abs(y - cy);
     const int sx = cx < x ? 1 : -1;
@@ -114,6 +159,7 @@ TextMask TCanvas::TextExtent(std::string_view text) {
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     const TextMask mask = TextExtent(text);
+    touch({x, y, x + mask.width, y + mask.height});
     for (int row = 0; row < mask.height; ++row) {
         for (int col = 0; col < mask.width; ++col) {
             const int coverage =
@@ -129,6 +175,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     const int firstCol = std::max(0, -x);
     const int lastCol = std::min(picture.width, width_ - x);
     if (firstCol >= lastCol) return;
+    touch({x, y, x + picture.width, y + picture.height});
     for (int row = std::max(0, -y); row < picture.height && y + row < height_; ++row) {
         const auto source = picture.pixels.begin() + std::ptrdiff_t(row) * picture.width;
         const auto target = pixels_.begin() + std::ptrdiff_t(y + row) * width_ + x;

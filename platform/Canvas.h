@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Colors.h"
+#include "platform/PixelArea.h"
 #include "platform/Services.h"
 
 #include <cstdint>
@@ -25,7 +26,8 @@ struct TFont {
 };
 
 // A picture of 32-bit pixels with the drawing rules the game expects. Coordinates are picture
-// pixels; everything is clipped to the picture.
+// pixels; everything is clipped to the picture. The canvas keeps the areas its drawing touched
+// since the window last showed them, so a window can copy just those.
 class TCanvas {
   public:
     TCanvas(int width, int height, TextRenderer& text);
@@ -56,7 +58,15 @@ class TCanvas {
 
     const std::vector<std::uint32_t>& pixelData() const { return pixels_; }
 
+    // The areas drawn on since forgetChanges, clipped to the picture. Areas that overlap or lie
+    // close together are kept as one; past MaxChangedAreas a new area joins the one it grows
+    // least. Every changed pixel lies in some area.
+    const std::vector<PixelArea>& changedAreas() const { return changed_; }
+    void forgetChanges() { changed_.clear(); }
+    static constexpr std::size_t MaxChangedAreas = 32;
+
   private:
+    void touch(PixelArea area);
     void plot(int x, int y, TColor color);
     void fillRow(int y, int x1, int x2, TColor color);
 
@@ -66,6 +76,7 @@ class TCanvas {
     TextRenderer& text_;
     int penX_ = 0;
     int penY_ = 0;
+    std::vector<PixelArea> changed_;
 };
 
 } // namespace zarvok

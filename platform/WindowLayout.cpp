@@ -13,6 +13,15 @@ bool PictureLayout::toPicture(int windowX, int windowY, int& pictureX, int& pict
     return true;
 }
 
+PixelArea PictureLayout::toWindow(const PixelArea& area) const {
+    const auto down = [](int value, int scaled, int size) { return value * scaled / size; };
+    const auto up = [](int value, int scaled, int size) {
+        return (value * scaled + size - 1) / size;
+    };
+    return {x + down(area.left, width, pictureWidth), y + down(area.top, height, pictureHeight),
+            x + up(area.right, width, pictureWidth), y + up(area.bottom, height, pictureHeight)};
+}
+
 PictureLayout fitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
     PictureLayout layout;
     layout.pictureWidth = pictureWidth;

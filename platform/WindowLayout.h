@@ -1,5 +1,6 @@
 #pragma once
 // Where a form's picture sits inside a window of any size; shared by every windowed backend.
+#include "platform/PixelArea.h"
 
 namespace zarvok {
 
@@ -15,6 +16,10 @@ struct PictureLayout {
 
     // The picture pixel under a window pixel; false outside the picture.
     bool toPicture(int windowX, int windowY, int& pictureX, int& pictureY) const;
+    // The window pixels that show an area of the picture, rounded outward at a fractional scale.
+    PixelArea toWindow(const PixelArea& area) const;
+    // Whether the picture shows at a whole multiple of its size (1x, 2x, ...).
+    bool wholeFactor() const { return width % pictureWidth == 0 && height % pictureHeight == 0; }
 };
 
 PictureLayout fitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);

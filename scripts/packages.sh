@@ -1,7 +1,7 @@
 # Debian packages the game needs, and a function that installs the missing ones.
 # Sourced by play.sh, test.sh and .ci/run.
 
-BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fontconfig fonts-liberation2"
+BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fontconfig fonts-liberation2"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.

@@ -4,6 +4,8 @@
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWave.h"
 
+#include <algorithm>
+
 namespace zarvok {
 
 namespace {
@@ -55,36 +57,63 @@ void RecordingSoundDevice::play(Sound& sound) {
     log.push_back("play " + static_cast<RecordedSound&>(sound).name);
 }
 
+void CountingPresenter::presentPacedFrame() {
+    ++frames;
+    present();
+}
+
+void CountingPresenter::present() {
+    if (!canvas) return;
+    const std::vector<std::uint32_t>& pixels = canvas->pixelData();
+    window.resize(pixels.size(), clBlack);
+    lastAreas = canvas->changedAreas();
+    for (const PixelArea& area : lastAreas) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * canvas->Width();
+            std::copy(pixels.begin() + row + area.left, pixels.begin() + row + area.right,
+                      window.begin() + row + area.left);
+        }
+    }
+    canvas->forgetChanges();
+}
+
 HeadlessPlatform::HeadlessPlatform() : text_(sharedText()), pictures_(sharedPictures()) {}
 
 PlatformServices HeadlessPlatform::services() {
     return PlatformServices{text_, pictures_, sound, clock, random, presenter, errors};
 }
 
+bool HeadlessPlatform::runAndPresent(TForm& form, const std::function<void()>& handler) {
+    presenter.canvas = &form.Canvas;
+    const bool ran = runHandler(handler, errors);
+    presenter.present();
+    return ran;
+}
+
 bool HeadlessPlatform::create(TForm& form) {
-    return runHandler([&] { form.FormCreate(); }, errors);
+    return runAndPresent(form, [&] { form.FormCreate(); });
 }
 
 bool HeadlessPlatform::paint(TForm& form) {
-    return runHandler([&] { form.FormPaint(); }, errors);
+    return runAndPresent(form, [&] { form.FormPaint(); });
 }
 
 bool HeadlessPlatform::key(TForm& form, std::uint16_t virtualKey) {
-    return runHandler([&] { form.FormKeyDown(virtualKey); }, errors);
+    return runAndPresent(form, [&] { form.FormKeyDown(virtualKey); });
 }
 
 bool HeadlessPlatform::click(TForm& form, int x, int y, int button) {
-    return runHandler([&] { form.FormMouseDown(button, x, y); }, errors);
+    return runAndPresent(form, [&] { form.FormMouseDown(button, x, y); });
 }
 
 bool HeadlessPlatform::deactivate(TForm& form) {
-    return runHandler([&] { form.FormDeactivate(); }, errors);
+    return runAndPresent(form, [&] { form.FormDeactivate(); });
 }
 
 bool HeadlessPlatform::tick(TForm& form) {
     TTimer* timer = form.FormTimer();
     if (!timer || !timer->Enabled || !timer->OnTimer) return false;
-    runHandler(timer->OnTimer, errors);
+    runAndPresent(form, timer->OnTimer);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +38,17 @@ class ScriptedRandom final : public RandomSource {
     MersenneRandom fallback_{12345};
 };
 
+// Counts the paced frames and shows, as a window would, only the areas the canvas reports as
+// changed: window holds what a window that copies just those areas would show.
 class CountingPresenter final : public FramePresenter {
   public:
     int frames = 0;
-    void presentPacedFrame() override { ++frames; }
+    TCanvas* canvas = nullptr;         // the picture being shown; set by the platform
+    std::vector<PixelArea> lastAreas;  // the areas of the last present
+    std::vector<std::uint32_t> window; // black until the first present
+    void presentPacedFrame() override;
+    // Copies the canvas's changed areas into the window and forgets them.
+    void present();
 };
 
 // Checks wave files as the real device does, and records "open NAME", "play NAME", "stop".
@@ -81,6 +89,9 @@ class HeadlessPlatform {
     bool tick(TForm& form);
 
   private:
+    // Runs a handler as the loop does: errors reported, then the picture's changes shown.
+    bool runAndPresent(TForm& form, const std::function<void()>& handler);
+
     TextRenderer& text_;
     PictureLoader& pictures_;
 };

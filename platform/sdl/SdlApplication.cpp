@@ -1,10 +1,13 @@
 #include "platform/sdl/SdlApplication.h"
 #include "platform/BoxAftermath.h"
+#include "platform/PixmapFile.h"
 #include "platform/TimerSchedule.h"
 #include "platform/WindowLayout.h"
 #include "platform/WindowPlacement.h"
+#include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlGamepad.h"
+#include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlWindowMode.h"
 
 #include <SDL.h>
@@ -53,28 +56,6 @@ int toolkitButton(Uint8 button) {
     case SDL_BUTTON_X1: return 3;
     case SDL_BUTTON_X2: return 4;
     default: return 0;
-    }
-}
-
-// An SDL surface over a picture's pixels (0x00RRGGBB); the pixels must outlive it.
-SDL_Surface* wrapPixels(const std::uint32_t* pixels, int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
-                                              width * 4, SDL_PIXELFORMAT_RGB888);
-}
-
-// Paints the window black around the picture.
-void fillMargins(SDL_Surface* target, const PictureLayout& layout) {
-    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-    const int right = layout.x + layout.width;
-    const int bottom = layout.y + layout.height;
-    const SDL_Rect margins[] = {
-        {0, 0, target->w, layout.y},
-        {0, bottom, target->w, target->h - bottom},
-        {0, layout.y, layout.x, layout.height},
-        {right, layout.y, target->w - right, layout.height},
-    };
-    for (const SDL_Rect& margin : margins) {
-        if (margin.w > 0 && margin.h > 0) SDL_FillRect(target, &margin, black);
     }
 }
 
@@ -155,6 +136,9 @@ struct SdlApplication::Impl {
     bool shown = false;
     bool quit = false;
     bool paintPending = false;
+    // The next present copies the whole picture: the window's pixels were lost or moved.
+    bool wholePending = true;
+    SDL_Surface* lastTarget = nullptr;
     TimerSchedule timer;
     Uint64 lastPacedFrame = 0;
     SdlErrorBox errorBox;
@@ -211,20 +195,20 @@ void SdlApplication::Impl::applyIcon() {
     SDL_FreeSurface(surface);
 }
 
+// Shows what the form drew since the last present: its changed areas, or the whole picture
+// after the window was resized, exposed or restored (or its surface replaced).
 void SdlApplication::Impl::present() {
     if (!window || !form) return;
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target || target->w <= 0 || target->h <= 0) return;
+    const bool whole = wholePending || target != lastTarget;
     const PictureLayout layout =
         fitPicture(target->w, target->h, form->ClientWidth(), form->ClientHeight());
-    SDL_Surface* picture =
-        wrapPixels(form->Canvas.pixelData().data(), form->Canvas.Width(), form->Canvas.Height());
-    if (!picture) return;
-    fillMargins(target, layout);
-    SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
-    SDL_BlitScaled(picture, nullptr, target, &place);
-    SDL_FreeSurface(picture);
-    SDL_UpdateWindowSurface(window);
+    const std::vector<SDL_Rect> updated = drawPicture(target, layout, form->Canvas, whole);
+    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
+    form->Canvas.forgetChanges();
+    wholePending = false;
+    lastTarget = target;
 }
 
 void SdlApplication::Impl::pace() {
@@ -299,13 +283,20 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
     case SDL_WINDOWEVENT_EXPOSED:
         // Our own box's closing exposes the window: show the picture, run no paint.
+        wholePending = true;
         if (boxAftermath.exposeFromBox(SDL_GetTicks64()))
             present();
         else
             paintPending = true;
         break;
-    case SDL_WINDOWEVENT_RESTORED: paintPending = true; break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: present(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+        paintPending = true;
+        wholePending = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        wholePending = true;
+        present();
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
     default: break;
     }
@@ -381,7 +372,10 @@ bool SdlApplication::Impl::whileBoxOpen(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE: return false;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: present(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        wholePending = true;
+        present();
+        break;
     default: break;
     }
     return true;
@@ -390,9 +384,11 @@ bool SdlApplication::Impl::whileBoxOpen(const SDL_Event& event) {
 SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
     // The window surface keeps memory low; no GL renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw NoDisplayError(std::string("cannot open a window: no display (") + SDL_GetError() +
-                             ")");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw NoDisplayError(noDisplayMessage(SDL_GetError()));
+    if (const std::optional<std::string> unseen = unseenDisplay()) {
+        SDL_Quit();
+        throw NoDisplayError(noDisplayMessage(*unseen));
     }
 }
 
@@ -422,9 +418,12 @@ int SdlApplication::run(TForm& form) {
     SDL_PumpEvents();
     keepOnDisplay(self.window, form);
     self.shown = true;
-    // The first paint after start-up.
+    // The first paint after start-up, shown whole.
     self.paintPending = true;
+    self.wholePending = true;
     self.eventLoop();
+    // For checking what the window showed against what the game drew.
+    if (const char* path = SDL_getenv("ZARVOK_SAVE_PICTURE")) writePixmap(form.Canvas, path);
     return 0;
 }
 

@@ -1,16 +1,28 @@
 #pragma once
 #include "platform/Services.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zarvok {
 
-// Wave files through SDL2_mixer, played on one channel. Without an audio device the game runs
-// silent: files are still checked the same way, but nothing is kept or played.
+// Wave files played on one channel through SDL's audio: a new sound cuts the previous one
+// short. Files are read and converted when loaded. The audio device opens on a helper thread
+// when the first sound plays, so a slow or missing sound server never holds up the window, and
+// it closes again once nothing has played for a while, so a silent game wakes nobody. Without
+// a device the game runs silent and says so once on stderr.
 class SdlSoundDevice final : public SoundDevice {
   public:
-    SdlSoundDevice();
+    enum class DeviceState {
+        NotOpened,   // nothing has played yet
+        Open,        // playing, or silent for less than the sleep delay
+        Asleep,      // closed after the sleep delay; the next sound opens it again
+        Unavailable, // could not be opened: silent from now on
+    };
+
+    explicit SdlSoundDevice(std::chrono::milliseconds sleepDelay = std::chrono::seconds(1));
     ~SdlSoundDevice() override;
     SdlSoundDevice(const SdlSoundDevice&) = delete;
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
@@ -19,8 +31,10 @@ class SdlSoundDevice final : public SoundDevice {
     void play(Sound& sound) override;
     void stop() override;
 
-    // Whether an audio device was opened.
-    bool hasDevice() const;
+    DeviceState deviceState() const;
+    // How long after the last play call its first samples went to the device; none until they
+    // did.
+    std::optional<std::chrono::microseconds> lastStartDelay() const;
 
   private:
     struct Impl;

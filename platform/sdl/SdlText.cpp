@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace zarvok {
@@ -16,8 +17,7 @@ namespace {
 // Sans-serif faces in order of preference; fontconfig falls back to any sans-serif.
 constexpr const char* FontPattern = "Liberation Sans,Arimo,DejaVu Sans,sans-serif";
 
-std::string findFontFile(bool bold) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+std::string matchFontFile(FcConfig* config, bool bold) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FontPattern));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
@@ -32,7 +32,6 @@ std::string findFontFile(bool bold) {
         path = reinterpret_cast<const char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     if (path.empty()) throw EFileError("No sans-serif font found (is fontconfig set up?)");
     return path;
 }
@@ -49,8 +48,24 @@ struct SdlTextRenderer::FontHandle {
 SdlTextRenderer::SdlTextRenderer() {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw std::runtime_error(std::string("Cannot start the text renderer: ") + TTF_GetError());
-    regularPath_ = findFontFile(false);
-    boldPath_ = findFontFile(true);
+    // Loading fontconfig's configuration and caches is the slow part: once, off the main thread.
+    lookUp_ = std::async(std::launch::async, [] {
+        const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(
+            FcInitLoadConfigAndFonts(), FcConfigDestroy);
+        return FontFiles{matchFontFile(config.get(), false), matchFontFile(config.get(), true)};
+    });
+}
+
+const SdlTextRenderer::FontFiles& SdlTextRenderer::fontFiles() {
+    if (lookUp_.valid()) {
+        try {
+            files_ = lookUp_.get();
+        } catch (...) {
+            lookUpFailure_ = std::current_exception();
+        }
+    }
+    if (lookUpFailure_) std::rethrow_exception(lookUpFailure_);
+    return files_;
 }
 
 SdlTextRenderer::~SdlTextRenderer() {
@@ -61,7 +76,7 @@ SdlTextRenderer::FontHandle& SdlTextRenderer::font(int pointSize, bool bold) {
     auto& slot = fonts_[{pointSize, bold}];
     if (!slot) {
         auto handle = std::make_unique<FontHandle>();
-        const std::string& path = bold ? boldPath_ : regularPath_;
+        const std::string& path = bold ? fontFiles().bold : fontFiles().regular;
         handle->font = TTF_OpenFontDPI(path.c_str(), pointSize, 96, 96);
         if (!handle->font) throw EFileError("Cannot open font \"" + path + "\": " + TTF_GetError());
         slot = std::move(handle);

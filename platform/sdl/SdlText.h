@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Services.h"
 
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,7 +10,9 @@
 
 namespace zarvok {
 
-// Text with SDL2_ttf in a sans-serif face that fontconfig finds.
+// Text with SDL2_ttf in a sans-serif face that fontconfig finds. Fontconfig's look-up runs on a
+// helper thread from construction, so it overlaps the window's start; the first text waits for
+// it.
 class SdlTextRenderer final : public TextRenderer {
   public:
     SdlTextRenderer();
@@ -17,10 +21,16 @@ class SdlTextRenderer final : public TextRenderer {
 
   private:
     struct FontHandle;
+    struct FontFiles {
+        std::string regular;
+        std::string bold;
+    };
     FontHandle& font(int pointSize, bool bold);
+    const FontFiles& fontFiles();
 
-    std::string regularPath_;
-    std::string boldPath_;
+    std::future<FontFiles> lookUp_;
+    FontFiles files_;
+    std::exception_ptr lookUpFailure_;
     std::map<std::pair<int, bool>, std::unique_ptr<FontHandle>> fonts_;
 };
 

@@ -39,8 +39,7 @@ std::unique_ptr<zarvok::SdlApplication> openApplication() {
     }
 }
 
-int runGame(zarvok::SdlApplication& app) {
-    zarvok::SdlTextRenderer text;
+int runGame(zarvok::SdlApplication& app, zarvok::SdlTextRenderer& text) {
     zarvok::SdlPictureLoader pictures;
     zarvok::SdlSoundDevice sound;
     zarvok::SystemClock clock;
@@ -61,11 +60,13 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             zarvok::runCommandLine(command, startFolder ? startFolder : "", std::cout, std::cerr))
         return *status;
-    const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
-    if (!app) return 1;
-    app->setWindowOptions({command.fullscreen, command.scale});
     try {
-        return runGame(*app);
+        // First, so that its font look-up runs beside SDL's video start.
+        zarvok::SdlTextRenderer text;
+        const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
+        if (!app) return 1;
+        app->setWindowOptions({command.fullscreen, command.scale});
+        return runGame(*app, text);
     } catch (const std::exception& error) {
         std::cerr << "zarvok: " << error.what() << '\n';
         return 1;

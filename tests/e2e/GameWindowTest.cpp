@@ -738,25 +738,168 @@ TEST_F(UnderOpenboxTest, FocusGivenToAnotherWindowEndsTheGame) {
 TEST_F(GameWindowTest, WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently) {
     startGame({{"SDL_AUDIODRIVER", "no-such-driver"}});
     waitForOpening(waitForWindow());
+    // The device is tried on a helper thread when the opening's sound plays.
+    EXPECT_TRUE(pollUntil([&] { return countOf(stderrText(), "zarvok: no audio device (") > 0; },
+                          StartTimeout));
     const std::string errors = stderrText();
     EXPECT_EQ(countOf(errors, "zarvok: no audio device ("), 1u) << errors;
     EXPECT_NE(errors.find("); playing without sound\n"), std::string::npos) << errors;
 }
 
-TEST(GameWithoutDisplayTest, SaysSoAndExitsWithStatusOne) {
+// The enemy can only move up and down column 7, above the player: the player's shells fired up
+// the column strike it.
+const std::string Corridor = "00001010000\n"
+                             "00001310000\n"
+                             "00001010000\n"
+                             "00001010000\n"
+                             "00001010000\n"
+                             "00001010000\n"
+                             "00001010000\n"
+                             "00001010000\n"
+                             "00001010000\n"
+                             "00000000000\n"
+                             "00000200000\n";
+
+// The picture the game saved (a binary PPM) as pixels.
+Snapshot readPixmap(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    Snapshot picture;
+    int maximum = 0;
+    file >> magic >> picture.width >> picture.height >> maximum;
+    file.get();
+    if (magic != "P6" || maximum != 255) return {};
+    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    for (std::uint32_t& pixel : picture.pixels) {
+        unsigned char rgb[3] = {};
+        file.read(reinterpret_cast<char*>(rgb), 3);
+        pixel = (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
+    }
+    return file ? picture : Snapshot{};
+}
+
+// The window pixels that differ from the picture pixels they show, described (the first few).
+std::string differences(const Snapshot& picture, const View& view) {
+    std::string found;
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            for (int dy = 0; dy < view.factor; ++dy) {
+                for (int dx = 0; dx < view.factor; ++dx) {
+                    const std::uint32_t shown = view.shot.at(view.left + x * view.factor + dx,
+                                                             view.top + y * view.factor + dy);
+                    if (shown == picture.at(x, y)) continue;
+                    if (++count <= 5) {
+                        found += "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
+                                 hex(shown) + ", drawn " + hex(picture.at(x, y)) + "\n";
+                    }
+                }
+            }
+        }
+    }
+    return count == 0 ? "" : found + std::to_string(count) + " window pixels differ\n";
+}
+
+class ShownPictureTest : public GameWindowTest, public ::testing::WithParamInterface<int> {};
+
+// A game in which the player drives up the corridor and fires until the enemy is struck and the
+// game is won: once the window stops changing, it shows exactly the picture the game drew,
+// which the game saves when it ends.
+TEST_P(ShownPictureTest, TheWindowShowsWhatTheGameDrewAfterMovementAndAStrike) {
+    const int factor = GetParam();
+    writeLevels(Corridor);
+    startGame({{"ZARVOK_SAVE_PICTURE", (dir_.path() / "picture.ppm").string()}});
+    const auto window = waitForWindow();
+    waitForOpening(window, {});
+    const int width = 626 * factor;
+    const int height = 489 * factor;
+    x_->moveAndResize(window, 0, 0, width, height);
+    ASSERT_TRUE(
+        pollUntil([&] { return x_->size(window) == std::make_pair(width, height); }, StartTimeout));
+    focus(window);
+    press("Return");
+    press("Up"); // arms the tank
+    press("Up"); // drives it up the corridor
+    for (int shot = 0; shot < 4; ++shot) {
+        ASSERT_TRUE(xdotool(xvfb_->display(), {"sleep", "0.4", "key", "space"}));
+    }
+    // Still for half a second with the frame's top-left corner drawn: the game is over, its
+    // pacing delays (whose black star covers that corner) are done and nothing moves.
+    Snapshot shown;
+    auto stillSince = Clock::now();
+    const bool still = pollUntil(
+        [&] {
+            Snapshot now = x_->grab(window);
+            if (now.pixels != shown.pixels) {
+                shown = std::move(now);
+                stillSince = Clock::now();
+            }
+            return View{shown, 0, 0, factor}.pixel(5, 8) == Maroon &&
+                   Clock::now() - stillSince > 500ms;
+        },
+        20s);
+    ASSERT_TRUE(still) << "the window kept changing";
+    game_->signal(SIGTERM);
+    expectExitStatus(0);
+    const Snapshot drawn = readPixmap(dir_.path() / "picture.ppm");
+    ASSERT_EQ(drawn.width, 626);
+    ASSERT_EQ(drawn.height, 489);
+    EXPECT_EQ(differences(drawn, View{shown, 0, 0, factor}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ShownPictureTest, ::testing::Values(1, 2),
+                         [](const auto& test) { return std::to_string(test.param) + "x"; });
+
+struct NoDisplayCase {
+    const char* name;
+    const char* videoDriver; // SDL_VIDEODRIVER, or none
+};
+
+class GameWithoutDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
+
+// Without DISPLAY and WAYLAND_DISPLAY, SDL would fall back to a driver that shows nothing; the
+// game says so and how to run it, and ends at once.
+TEST_P(GameWithoutDisplayTest, SaysSoAndHowToRunItAndExitsWithStatusOne) {
     TempDir dir;
     ChildProcess::Options options;
     options.argv = {ZARVOK_BINARY};
     options.workingDirectory = dir.path();
-    options.setEnv = {{"SDL_VIDEODRIVER", "x11"}};
-    options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    // As in an ssh session: a runtime folder without a desktop's sockets in it.
+    options.setEnv = {{"XDG_RUNTIME_DIR", dir.path().string()}};
+    if (GetParam().videoDriver) options.setEnv["SDL_VIDEODRIVER"] = GetParam().videoDriver;
     options.stderrFile = dir.path() / "stderr.txt";
     ChildProcess game(options);
-    EXPECT_EQ(game.waitExit(ExitTimeout), 1);
-    EXPECT_EQ(
-        readFile(dir.path() / "stderr.txt").rfind("zarvok: cannot open a window: no display (", 0),
-        0u)
-        << readFile(dir.path() / "stderr.txt");
+    EXPECT_EQ(game.waitExit(2s), 1);
+    const std::string errors = readFile(dir.path() / "stderr.txt");
+    EXPECT_EQ(errors.rfind("zarvok: cannot open a window: no display (", 0), 0u) << errors;
+    EXPECT_NE(errors.find("set DISPLAY"), std::string::npos) << errors;
+    EXPECT_EQ(countOf(errors, "\n"), 1u) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, GameWithoutDisplayTest,
+                         ::testing::Values(NoDisplayCase{"SdlChooses", nullptr},
+                                           NoDisplayCase{"X11", "x11"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Asked for by name, the offscreen driver runs the game unseen, until it is told to end.
+TEST(GameOffscreenTest, RunsWhenAskedForByNameAndEndsOnSigtermWithStatusZero) {
+    TempDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(ZARVOK_GAME_DIR)) {
+        if (entry.is_regular_file() && entry.path().filename() != "zarvok")
+            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+    }
+    ChildProcess::Options options;
+    options.argv = {ZARVOK_BINARY};
+    options.workingDirectory = dir.path();
+    options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+    options.setEnv = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+    options.stderrFile = dir.path() / "stderr.txt";
+    ChildProcess game(options);
+    // Twice as long as the game may take to give up without a display: it keeps running.
+    EXPECT_FALSE(game.waitExit(2s).has_value()) << readFile(dir.path() / "stderr.txt");
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.waitExit(ExitTimeout), 0) << readFile(dir.path() / "stderr.txt");
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // Wave files through the SDL sound device, with an audio device (SDL's dummy driver) and without
-// one: both check every file the same way.
+// one: both check every file the same way. The device opens when a sound plays and sleeps when
+// none has for a while.
 #include "platform/sdl/SdlSound.h"
 #include "platform/FileError.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace zarvok {
@@ -65,11 +68,24 @@ class SoundFolder {
 };
 
 enum class Audio { Device, NoDevice };
+using State = SdlSoundDevice::DeviceState;
+using namespace std::chrono_literals;
 
-// Opens the sound device with SDL's dummy audio driver or with a driver that does not exist.
-std::unique_ptr<SdlSoundDevice> openDevice(Audio audio) {
+// Makes the sound device with SDL's dummy audio driver or with a driver that does not exist.
+std::unique_ptr<SdlSoundDevice> openDevice(Audio audio,
+                                           std::chrono::milliseconds sleepDelay = 1000ms) {
     setenv("SDL_AUDIODRIVER", audio == Audio::Device ? "dummy" : "no-such-driver", 1);
-    return std::make_unique<SdlSoundDevice>();
+    return std::make_unique<SdlSoundDevice>(sleepDelay);
+}
+
+// Polls until the device is in the state, for at most five seconds.
+bool reaches(const SdlSoundDevice& device, State state) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (device.deviceState() != state) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
 }
 
 struct BadFileCase {
@@ -135,10 +151,11 @@ TEST_P(GoodSoundFileTest, LoadsPlaysAndStops) {
     testing::internal::CaptureStderr();
     const auto device = openDevice(GetParam());
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(device->hasDevice(), GetParam() == Audio::Device);
     std::unique_ptr<Sound> sound = device->load(path);
     ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(device->deviceState(), State::NotOpened) << "loading leaves the device alone";
     device->play(*sound);
+    EXPECT_TRUE(reaches(*device, GetParam() == Audio::Device ? State::Open : State::Unavailable));
     device->play(*sound); // again from the beginning
     device->stop();
     device->stop();
@@ -151,13 +168,16 @@ INSTANTIATE_TEST_SUITE_P(Audio, GoodSoundFileTest,
                                                                             : "NoDevice");
                          });
 
-TEST(SdlSoundDeviceTest, WithoutADeviceSaysSoOnceOnStderr) {
+TEST(SdlSoundDeviceTest, WithoutADeviceSaysSoOnceOnStderrWhenTheFirstSoundPlays) {
     testing::internal::CaptureStderr();
     const auto device = openDevice(Audio::NoDevice);
     SoundFolder folder;
-    device->load(folder.write("GOOD.WAV", waveFile(100, 100)));
+    const auto sound = device->load(folder.write("GOOD.WAV", waveFile(100, 100)));
+    device->play(*sound);
+    EXPECT_TRUE(reaches(*device, State::Unavailable));
+    device->play(*sound);
+    device->play(*sound);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(device->hasDevice());
     EXPECT_EQ(errors.rfind("zarvok: no audio device (", 0), 0u) << errors;
     EXPECT_EQ(errors.find("zarvok:", 1), std::string::npos) << errors;
     EXPECT_NE(errors.find("); playing without sound\n"), std::string::npos) << errors;
@@ -166,8 +186,39 @@ TEST(SdlSoundDeviceTest, WithoutADeviceSaysSoOnceOnStderr) {
 TEST(SdlSoundDeviceTest, WithADeviceSaysNothing) {
     testing::internal::CaptureStderr();
     const auto device = openDevice(Audio::Device);
+    SoundFolder folder;
+    const auto sound = device->load(folder.write("GOOD.WAV", waveFile(100, 100)));
+    device->play(*sound);
+    EXPECT_TRUE(reaches(*device, State::Open));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(device->hasDevice());
+}
+
+// A sound of 1/80 s: the device opens for it, sleeps once it has played and the delay has
+// passed, and opens again for the next sound, whose first samples reach it promptly.
+TEST(SdlSoundDeviceTest, SleepsAfterTheLastSoundAndWakesForTheNext) {
+    const auto device = openDevice(Audio::Device, 100ms);
+    SoundFolder folder;
+    const auto sound = device->load(folder.write("SHORT.WAV", waveFile(100, 100)));
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(device->deviceState(), State::NotOpened) << "nothing has played yet";
+    for (int round = 1; round <= 2; ++round) {
+        device->play(*sound);
+        ASSERT_TRUE(reaches(*device, State::Open)) << "round " << round;
+        ASSERT_TRUE(reaches(*device, State::Asleep)) << "round " << round;
+        const auto delay = device->lastStartDelay();
+        ASSERT_TRUE(delay.has_value()) << "round " << round;
+        RecordProperty("start_delay_us_round_" + std::to_string(round), int(delay->count()));
+    }
+}
+
+TEST(SdlSoundDeviceTest, AStoppedSoundLetsTheDeviceSleep) {
+    const auto device = openDevice(Audio::Device, 100ms);
+    SoundFolder folder;
+    const auto sound = device->load(folder.write("LONG.WAV", waveFile(80000, 80000))); // 10 s
+    device->play(*sound);
+    ASSERT_TRUE(reaches(*device, State::Open));
+    device->stop();
+    EXPECT_TRUE(reaches(*device, State::Asleep));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ check_control() {
     [ -n "$(field Description)" ] || fail "the package has no Description"
     # Depends, split at the commas into its entries.
     depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
-    for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1; do
+    for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1; do
         printf '%s\n' "$depends" | grep -qE "^$package( \(|$)" ||
             fail "Depends has no $package: $(field Depends)"
     done

@@ -1,0 +1,52 @@
+#include "platform/sdl/SdlDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace zarvok {
+
+namespace {
+
+// SDL's video drivers that show nothing on any screen.
+constexpr std::array<std::string_view, 3> UnseenDrivers = {"offscreen", "dummy", "evdev"};
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names the driver.
+bool askedForByName(std::string_view driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view names = hint ? hint : "";
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        if (sameName(names.substr(0, comma), driver)) return true;
+        names = comma == std::string_view::npos ? "" : names.substr(comma + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> unseenDisplay() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = current ? current : "";
+    const bool unseen = std::any_of(UnseenDrivers.begin(), UnseenDrivers.end(),
+                                    [&](std::string_view name) { return sameName(name, driver); });
+    if (!unseen || askedForByName(driver)) return std::nullopt;
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+std::string noDisplayMessage(const std::string& reason) {
+    return "cannot open a window: no display (" + reason +
+           "); run it on a desktop, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to one";
+}
+
+} // namespace zarvok

@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace zarvok {
+
+// Why SDL's video, once started, cannot show a window anyone would see; none when it can. A
+// driver that draws nowhere (offscreen, dummy) counts as no display unless SDL_VIDEODRIVER asked
+// for it by name: SDL falls back to one when neither DISPLAY nor WAYLAND_DISPLAY is set.
+std::optional<std::string> unseenDisplay();
+
+// The one line that says there is no display and how to run the game, after "zarvok: ".
+std::string noDisplayMessage(const std::string& reason);
+
+} // namespace zarvok

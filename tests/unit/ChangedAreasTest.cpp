@@ -1,0 +1,176 @@
+// The areas of the picture that drawing reports as changed, and that a window which copies only
+// those areas shows the same picture as one that copies all of it.
+#include "player/ShellRules.h"
+#include "support/GameFixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace zarvok::test {
+namespace {
+
+bool before(const PixelArea& a, const PixelArea& b) {
+    return std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+}
+
+std::vector<PixelArea> sorted(std::vector<PixelArea> areas) {
+    std::sort(areas.begin(), areas.end(), before);
+    return areas;
+}
+
+std::string describe(const std::vector<PixelArea>& areas) {
+    std::string text;
+    for (const PixelArea& a : areas) {
+        text += "(" + std::to_string(a.left) + ", " + std::to_string(a.top) + ")-(" +
+                std::to_string(a.right) + ", " + std::to_string(a.bottom) + ") ";
+    }
+    return text;
+}
+
+PixelArea textCell(TForm1& form, int x, int y, int pointSize, const std::string& text) {
+    form.Canvas.Font.Size = pointSize;
+    const TextMask cell = form.Canvas.TextExtent(text);
+    return {x, y, x + cell.width, y + cell.height};
+}
+
+struct DrawingCase {
+    const char* what;
+    std::function<void(TForm1&)> draw;
+    // The areas the window is given for the drawing's last frame.
+    std::function<std::vector<PixelArea>(TForm1&)> expected;
+};
+
+const DrawingCase Drawings[] = {
+    {"a wall square", [](TForm1& f) { f.drawWallSquare(4, 5); },
+     [](TForm1&) {
+         return std::vector<PixelArea>{{131, 91, 169, 129}};
+     }},
+    {"a tank step",
+     [](TForm1& f) {
+         f.S.PlayerX = 121;
+         f.S.PlayerY = 80;
+         f.S.PlayerDir = DirUp;
+         drawPlayerTank(f);
+     },
+     [](TForm1&) {
+         return std::vector<PixelArea>{{131, 90, 171, 130}};
+     }},
+    {"a shell dot", [](TForm1& f) { drawShellFigure(f, 100, 50, clWhite); },
+     [](TForm1&) {
+         return std::vector<PixelArea>{{109, 59, 111, 61}};
+     }},
+    {"an explosion disc and its pacing star", [](TForm1& f) { drawExplosion(f, 200, 150, 5); },
+     [](TForm1& f) {
+         const int half = 5 + 24; // the last of the 25 discs
+         return std::vector<PixelArea>{{200 - half, 150 - half, 200 + half, 150 + half},
+                                       textCell(f, 0, 0, f.Canvas.Font.Size, "*")};
+     }},
+    {"a panel text", [](TForm1& f) { f.toggleSound(); },
+     [](TForm1& f) {
+         return std::vector<PixelArea>{textCell(f, 482, 170, 15, soundLine(f.S.SoundOn))};
+     }},
+    {"a full repaint", [](TForm1& f) { f.FormPaint(); },
+     [](TForm1&) {
+         return std::vector<PixelArea>{{0, 0, ClientWidth, ClientHeight}};
+     }},
+};
+
+class ChangedAreasTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        writeLevels({makeLevel({12, 7}, {{3, 7}}, corridor())}, quietEnemies());
+    }
+
+    // Walls on both sides of column 7 from the top down to row 10: the enemy can only move up
+    // and down in line with the player below it.
+    static std::vector<Cell> corridor() {
+        std::vector<Cell> walls;
+        for (int row = 2; row <= 10; ++row) walls.insert(walls.end(), {{row, 6}, {row, 8}});
+        return walls;
+    }
+
+    static Settings quietEnemies() {
+        Settings settings;
+        settings.fireThreshold = "1.5"; // never fires
+        settings.enemyHitPoints = "2";  // a strike, then the victory
+        return settings;
+    }
+
+    const std::vector<std::uint32_t>& shown() const { return platform->presenter.window; }
+    const std::vector<std::uint32_t>& drawn() const { return form->Canvas.pixelData(); }
+};
+
+TEST_F(ChangedAreasTest, EachDrawingReportsJustTheAreaItTouched) {
+    start();
+    for (const DrawingCase& c : Drawings) {
+        c.draw(*form);
+        if (!form->Canvas.changedAreas().empty()) platform->presenter.present();
+        const std::vector<PixelArea> expected = sorted(c.expected(*form));
+        const std::vector<PixelArea> got = sorted(platform->presenter.lastAreas);
+        EXPECT_EQ(got, expected) << c.what << ": got " << describe(got) << "expected "
+                                 << describe(expected);
+    }
+}
+
+TEST_F(ChangedAreasTest, AreasNearEachOtherJoinAndTooManyJoinTheNearest) {
+    start();
+    TCanvas& canvas = form->Canvas;
+    canvas.forgetChanges();
+    canvas.Rectangle(10, 10, 20, 20);
+    canvas.Rectangle(24, 10, 30, 20); // 4 pixels apart: one area
+    canvas.Rectangle(100, 10, 110, 20);
+    EXPECT_EQ(sorted(canvas.changedAreas()), sorted({{10, 10, 30, 20}, {100, 10, 110, 20}}));
+    canvas.Rectangle(-50, 400, 5, 600); // clipped to the picture
+    EXPECT_EQ(canvas.changedAreas().back(), (PixelArea{0, 400, 5, ClientHeight}));
+    canvas.forgetChanges();
+    // A grid of dots too far apart to join: past the limit, each new one joins its neighbour.
+    for (int k = 0; k < 40; ++k)
+        canvas.Rectangle(20 * k % 600, 30 * (k / 30), 20 * k % 600 + 2, 30 * (k / 30) + 2);
+    EXPECT_EQ(canvas.changedAreas().size(), TCanvas::MaxChangedAreas);
+    for (int k = 0; k < 40; ++k) {
+        const int x = 20 * k % 600;
+        const int y = 30 * (k / 30);
+        EXPECT_TRUE(std::any_of(canvas.changedAreas().begin(), canvas.changedAreas().end(),
+                                [&](const PixelArea& a) {
+                                    return a.left <= x && a.top <= y && x + 2 <= a.right &&
+                                           y + 2 <= a.bottom;
+                                }))
+            << "dot " << k << " is in no area";
+    }
+}
+
+// A game in which the player drives up the corridor, fires, strikes the enemy (an
+// explosion of 25 paced frames) and wins: after every event, the window that copied only the
+// changed areas shows exactly the picture, and almost every timer event changes a small part.
+TEST_F(ChangedAreasTest, AWindowShowingOnlyTheChangesShowsThePictureThroughAWholeGame) {
+    start();
+    ASSERT_EQ(shown(), drawn()) << "after the opening";
+    newGame();
+    const std::uint16_t keys[] = {vk::Up, vk::Up};
+    std::size_t nextKey = 0;
+    int largeEvents = 0; // timer events that change more than a tenth of the picture
+    int events = 0;
+    for (; events < 3000 && state().Message2 != "Victory !"; ++events) {
+        if (events % 40 == 0 && nextKey < std::size(keys)) key(keys[nextKey++]);
+        if (events >= 150 && events % 25 == 0) key(vk::Space);
+        ASSERT_EQ(shown(), drawn()) << "after the keys before event " << events;
+        if (ticks(1) == 0) break;
+        ASSERT_EQ(shown(), drawn()) << "after timer event " << events;
+        const auto& areas = platform->presenter.lastAreas;
+        const long long changed =
+            std::accumulate(areas.begin(), areas.end(), 0LL, [](long long sum, const PixelArea& a) {
+                return sum + (long long)a.width() * a.height();
+            });
+        largeEvents += changed > ClientWidth * ClientHeight / 10;
+    }
+    EXPECT_EQ(state().Message2, "Victory !") << "after " << events << " events";
+    EXPECT_GE(events, 200);
+    // The strike and the victory repaint the panel, and with it the whole picture; every
+    // other event changes a few tanks and shells.
+    EXPECT_LE(largeEvents, 2);
+}
+
+} // namespace
+} // namespace zarvok::test
