@@ -1,5 +1,5 @@
 // The player's commands by key and by click on the panel.
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 namespace zarvok {
 

@@ -1,5 +1,5 @@
 // The timer's work: two sub-steps per event, a move sub-step every third, shells on the others.
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 namespace zarvok {
 

@@ -1,7 +1,7 @@
 // The game's hot paths on the headless backend: one timer event of a full level, a full repaint
 // and the strikes with their 25 discs. Pacing delays only count frames headless, so the figures
 // are the game's own work: logic, drawing into the picture and text rendering.
-#include "app/Form1.h"
+#include "state/Form1.h"
 #include "platform/headless/Headless.h"
 #include "support/GameFolder.h"
 

@@ -1,7 +1,7 @@
 // Enemy fire: the decision to fire, the flight of enemy shells and their strikes on the player.
-#include "app/Form1.h"
+#include "state/Form1.h"
 #include "enemies/Outcome.h"
-#include "player/ShellRules.h"
+#include "state/ShellRules.h"
 
 namespace zarvok {
 

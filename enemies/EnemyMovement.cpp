@@ -1,6 +1,6 @@
 // Enemy movement: the enemy pass with its beat, the clash test, the map marking and the drawing.
-#include "app/Form1.h"
-#include "player/ShellRules.h"
+#include "state/Form1.h"
+#include "state/ShellRules.h"
 
 #include <cmath>
 #include <optional>

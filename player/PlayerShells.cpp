@@ -1,5 +1,5 @@
 // The player's shells: firing, flight, the wall and strike tests, and the strike on an enemy.
-#include "player/ShellRules.h"
+#include "state/ShellRules.h"
 
 namespace zarvok {
 

@@ -1,5 +1,5 @@
 // The player's tank: steering keys, grid-locked movement and the map cells it takes.
-#include "player/ShellRules.h"
+#include "state/ShellRules.h"
 
 namespace zarvok {
 

@@ -1,5 +1,5 @@
 // Reading the settings and levels file.
-#include "app/Form1.h"
+#include "state/Form1.h"
 #include "platform/TextFile.h"
 #include "state/NumberConversion.h"
 

@@ -1,5 +1,5 @@
 // The status panel and the paint handler with the opening.
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What must hold after every handler of a game, whatever the input: the checks that the soak
 // test and the fuzzer run after each timer event, key and click.
-#include "app/Form1.h"
+#include "state/Form1.h"
 #include "platform/headless/Headless.h"
 
 #include <string>

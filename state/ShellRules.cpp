@@ -1,5 +1,5 @@
 // Rules shared by the player's tank, the player's shells and enemy fire.
-#include "player/ShellRules.h"
+#include "state/ShellRules.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -14,6 +14,9 @@ namespace zarvok {
 inline constexpr int ClientWidth = 626;
 inline constexpr int ClientHeight = 489;
 
+// The window as the game's designer laid it out: caption, first place, picture size, error box.
+extern const TFormDesign Form1Design;
+
 // The game's window. Its methods are defined across the subsystem folders: app/ (start-up,
 // scheduler, commands), state/ (levels file, set-up, walls), player/, enemies/ and ui/.
 class TForm1 : public TForm {

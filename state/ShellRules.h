@@ -1,7 +1,7 @@
 #pragma once
 // Rules that the player's tank and shells share with enemy fire: map cells, direction steps,
 // the shell's figure and cell, the strike test on the canvas and the explosion.
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 #include <cstdint>
 
