@@ -1,24 +1,14 @@
 // Start-up and the end of the program on deactivation.
-#include "platform/FileError.h"
 #include "state/Form1.h"
+#include "ui/Panel.h"
+#include "ui/Sounds.h"
 
 namespace zarvok {
 
 namespace {
 constexpr const char* LevelFileName = "ZARVOK!.TXT";
-constexpr const char* FirstPaintMarker = "be*gin";
 constexpr std::int32_t DefaultPlayerPosition = 320;
 } // namespace
-
-void openSound(TForm1& form, const std::string& fileName, bool play) {
-    form.MediaPlayer1.FileName = fileName;
-    try {
-        form.MediaPlayer1.Open();
-        if (play) form.MediaPlayer1.Play();
-    } catch (const EFileError& error) {
-        form.services().errors.showError(error.what());
-    }
-}
 
 void TForm1::FormCreate() {
     S.GameDir = currentDirectory();

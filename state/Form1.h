@@ -6,7 +6,6 @@
 #include "state/GameState.h"
 
 #include <cstdint>
-#include <string>
 
 namespace zarvok {
 
@@ -17,85 +16,75 @@ inline constexpr int ClientHeight = 489;
 // The window as the game's designer laid it out: caption, first place, picture size, error box.
 extern const TFormDesign Form1Design;
 
-// The game's window. Its methods are defined across the subsystem folders: app/ (start-up,
-// scheduler, commands), state/ (levels file, set-up, walls), player/, enemies/ and ui/.
+// The game's window, and the index of the game: every member with the file that defines it. The
+// methods take no arguments; they hand values to each other through S (see docs/ARCHITECTURE.md).
 class TForm1 : public TForm {
   public:
-    explicit TForm1(PlatformServices services);
+    explicit TForm1(PlatformServices services); // state/Form1.cpp
 
-    GameState S; // the whole game state
-    TTimer Timer1;
-    TMediaPlayer MediaPlayer1;
+    GameState S;               // the whole game state (state/GameState.h)
+    TTimer Timer1;             // its events run Timer1Timer
+    TMediaPlayer MediaPlayer1; // the one sound that is open
 
-    // Event handlers
-    void FormCreate() override;
-    void FormPaint() override;
-    void FormDeactivate() override;
-    void FormKeyDown(std::uint16_t& key) override;
-    void FormMouseDown(int button, int x, int y) override;
-    void Timer1Timer();
+    // The handlers a backend runs
+    void FormCreate() override;                            // app/Startup.cpp: start-up
+    void FormPaint() override;                             // ui/Panel.cpp: repaint, the opening
+    void FormDeactivate() override;                        // app/Startup.cpp: ends the program
+    void FormKeyDown(std::uint16_t& key) override;         // app/Commands.cpp: keys
+    void FormMouseDown(int button, int x, int y) override; // app/Commands.cpp: panel clicks
+    void Timer1Timer();                                    // app/Scheduler.cpp: one timer event
     TTimer* FormTimer() override { return &Timer1; }
 
-    // Start-up (app/)
-    void run01();
-    void hwTimerGetCounter();
-    // Tick scheduler and commands (app/)
-    void run19();
-    void run08();
-    void toggleSound();
-    void stopOrQuit();
-    void newGame();
+    // app/: start-up, the scheduler and the commands
+    void run01();       // app/Startup.cpp: loads the tank pictures, calibrates the pacing
+    void run19();       // app/Scheduler.cpp: one timer event, two sub-steps
+    void run08();       // app/Commands.cpp: dispatches the key in KeyCode
+    void toggleSound(); // app/Commands.cpp: S and the sound strip
+    void stopOrQuit();  // app/Commands.cpp: Esc and the exit strip
+    void newGame();     // app/Commands.cpp: Enter and the new-game strip
     enum class LevelStep { Up, Down, UpWrapping };
-    void changeLevel(LevelStep step);
+    void changeLevel(LevelStep step); // app/Commands.cpp: PgUp, PgDn and the level strip
+    void showLevelAgain();            // app/Commands.cpp: panel, level read again and set up
 
-    // Game state and levels (state/)
-    void run27();
-    void run02();
-    void run03();
-    void run22();
-    void run16();
-    void drawWallSquare(int row, int col);
+    // enemies/
+    void run04(); // enemies/EnemyMovement.cpp: the enemy pass
+    void run05(); // enemies/EnemyMovement.cpp: draws every enemy
+    void run06(); // enemies/EnemyMovement.cpp: marks the enemies' cells
+    void run28(); // enemies/EnemyMovement.cpp: the clash test
+    void run12(); // enemies/EnemyFire.cpp: the fire decision
+    void run13(); // enemies/EnemyFire.cpp: moves the enemy shells
+    void run14(); // enemies/EnemyFire.cpp: erases the enemy shells
+    void run15(); // enemies/EnemyFire.cpp: the step of enemy shell CurIndex
+    void run24(); // enemies/EnemyRemoval.cpp: removes destroyed enemies, victory
 
-    // Player (player/)
-    void steeringStep();
-    void run09();
-    void run10();
-    void run11();
-    void run17();
-    void run18();
-    void run20();
-    void run21();
+    // player/
+    void steeringStep(); // player/Steering.cpp: the steering after an arrow key
+    void run09();        // player/Steering.cpp: moves and draws the tank
+    void run10();        // player/Steering.cpp: the look-ahead
+    void run11();        // player/Steering.cpp: marks the tank's cells
+    void run20();        // player/PlayerShells.cpp: fires a shell
+    void run17();        // player/PlayerShells.cpp: moves the player's shells
+    void run18();        // player/PlayerShells.cpp: the step of shell CurIndex
+    void run21();        // player/PlayerShells.cpp: erases the player's shells
 
-    // Enemies (enemies/)
-    void run04();
-    void run05();
-    void run06();
-    void run28();
-    void run12();
-    void run13();
-    void run14();
-    void run15();
-    void run24();
+    // ui/: the panel, the clock and the pacing
+    void run26();             // ui/Panel.cpp: clears the picture, draws the frame and the panel
+    void run07();             // ui/Clock.cpp: the game's start, or its length in seconds
+    void run29();             // ui/Clock.cpp: one pacing delay
+    void hwTimerGetCounter(); // ui/Clock.cpp: fixes the pacing factor
 
-    // Presentation and timing (ui/)
-    void run26();
-    void run07();
-    void run29();
+    // state/: the levels file, set-up, walls and shells
+    void run02();                          // state/LevelFile.cpp: reads the settings block
+    void run03();                          // state/LevelFile.cpp: reads level Level, sets it up
+    void run22();                          // state/LevelSetup.cpp: walls, enemies and the player
+    void run16();                          // state/LevelSetup.cpp: redraws every wall
+    void drawWallSquare(int row, int col); // state/LevelSetup.cpp: one wall's square
+    void run27();                          // state/Shells.cpp: takes every shell out of flight
 
     PlatformServices& services() { return services_; }
 
   private:
     PlatformServices services_;
 };
-
-// Helpers shared by the form's methods.
-std::string currentDirectory();
-// Draws the player's picture for PlayerDir at its place; nothing while it has no direction.
-void drawPlayerTank(TForm1& form);
-// The sound line of the panel: "S - sound " with "on  " or "off ".
-std::string soundLine(std::uint8_t soundOn);
-// Opens a sound (and plays it when asked). A sound that cannot be opened is reported and the
-// game goes on without it.
-void openSound(TForm1& form, const std::string& fileName, bool play);
 
 } // namespace zarvok

@@ -1,6 +1,6 @@
 // Reading the settings and levels file.
-#include "state/Form1.h"
 #include "platform/TextFile.h"
+#include "state/Form1.h"
 #include "state/NumberConversion.h"
 
 namespace zarvok {
