@@ -1,22 +1,14 @@
 // The player's commands by key and by click on the panel.
-#include "app/Form1.h"
+#include "app/Scheduler.h"
+#include "state/Form1.h"
+#include "ui/Panel.h"
+#include "ui/Sounds.h"
 
 namespace zarvok {
 
 namespace {
 
-constexpr std::int32_t IdleResetAfter = 650;
 constexpr std::int32_t StopStillAllowedBelow = 648;
-constexpr int PanelTextX = 482;
-
-// Strips of the panel that take clicks; their bounds are the separator lines, themselves outside.
-constexpr int StripLeft = 461;
-constexpr int StripRight = 613;
-constexpr int LevelStripTop = 56;
-constexpr int NewGameStripTop = 108;
-constexpr int SoundStripTop = 162;
-constexpr int ExitStripTop = 202;
-constexpr int ExitStripBottom = 244;
 
 bool between(int value, int low, int high) {
     return low < value && value < high;
@@ -85,11 +77,7 @@ void TForm1::FormMouseDown(int /*button*/, int x, int y) {
 // Switches the sound on or off and redraws the sound line in place.
 void TForm1::toggleSound() {
     S.SoundOn = S.SoundOn == 0 ? 1 : 0;
-    Canvas.Font.Color = clAqua;
-    Canvas.Brush.Color = clBlack;
-    Canvas.Font.Size = 15;
-    Canvas.TextOut(PanelTextX, 170, soundLine(S.SoundOn));
-    Canvas.Font.Color = clAqua;
+    drawSoundLine(*this);
 }
 
 // Ends the program while idle; stops a running game (or the countdown) otherwise.
@@ -104,11 +92,7 @@ void TForm1::stopOrQuit() {
     if (S.IdleTicks != 0) return;
     run07();
     S.SecondsText = "* " + S.SecondsText + " *";
-    Canvas.Brush.Color = clBlack;
-    Canvas.Font.Color = clFuchsia;
-    Canvas.TextOut(PanelTextX, 380, "Seconds:");
-    Canvas.TextOut(PanelTextX, 410, "   " + S.SecondsText);
-    Canvas.Font.Color = clAqua;
+    drawSecondsLines(*this);
 }
 
 // Starts a game on the current level.
@@ -144,6 +128,11 @@ void TForm1::changeLevel(LevelStep step) {
         break;
     case LevelStep::UpWrapping: S.Level = S.Level < S.LevelCount ? S.Level + 1 : 1; break;
     }
+    showLevelAgain();
+}
+
+// Draws the panel afresh, reads the level again (twice, as the game always has) and sets it up.
+void TForm1::showLevelAgain() {
     run26();
     run03();
     run03();

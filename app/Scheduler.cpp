@@ -1,21 +1,19 @@
 // The timer's work: two sub-steps per event, a move sub-step every third, shells on the others.
-#include "app/Form1.h"
+#include "app/Scheduler.h"
+
+#include "player/Steering.h"
+#include "state/Form1.h"
 
 namespace zarvok {
 
 namespace {
 
-constexpr std::int32_t IdleResetAfter = 650;
 constexpr int SubStepsPerEvent = 2;
 
 // Long after a game ended: puts the level back to its start and switches the timer off.
 void idleReset(TForm1& form) {
     form.run27();
-    form.run26();
-    form.run03();
-    form.run03();
-    form.run16();
-    form.run22();
+    form.showLevelAgain();
     form.S.IdleTicks = 0;
     form.S.Stopped = 1;
     form.Timer1.Enabled = false;

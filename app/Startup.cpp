@@ -1,34 +1,14 @@
-// The form, start-up and the end of the program on deactivation.
-#include "app/Form1.h"
-#include "platform/FileError.h"
+// Start-up and the end of the program on deactivation.
+#include "state/Form1.h"
+#include "ui/Panel.h"
+#include "ui/Sounds.h"
 
 namespace zarvok {
 
 namespace {
-// The window as the game's designer laid it out: the caption, the first place on the screen,
-// and the picture of 626 by 489 pixels (the 634 by 516 window less its frame and caption).
-const TFormDesign Form1Design{"Zarvok!  Vastel ", 241, 118, ClientWidth, ClientHeight, "Zarvok!"};
 constexpr const char* LevelFileName = "ZARVOK!.TXT";
-constexpr const char* FirstPaintMarker = "be*gin";
 constexpr std::int32_t DefaultPlayerPosition = 320;
 } // namespace
-
-TForm1::TForm1(PlatformServices services)
-    : TForm(services.text, Form1Design), MediaPlayer1(services.sound), services_(services) {
-    Timer1.Interval = 15;
-    Timer1.Enabled = false;
-    Timer1.OnTimer = [this] { Timer1Timer(); };
-}
-
-void openSound(TForm1& form, const std::string& fileName, bool play) {
-    form.MediaPlayer1.FileName = fileName;
-    try {
-        form.MediaPlayer1.Open();
-        if (play) form.MediaPlayer1.Play();
-    } catch (const EFileError& error) {
-        form.services().errors.showError(error.what());
-    }
-}
 
 void TForm1::FormCreate() {
     S.GameDir = currentDirectory();

@@ -1,15 +1,15 @@
 // Enemy fire: the decision to fire, the flight of enemy shells and their strikes on the player.
-#include "app/Form1.h"
 #include "enemies/Outcome.h"
-#include "player/ShellRules.h"
+#include "state/Form1.h"
+#include "state/ShellRules.h"
+#include "ui/Effects.h"
 
 namespace zarvok {
 
 namespace {
 
 constexpr int ShellStartDistance = CellSize; // a shell starts at the centre of the cell ahead
-constexpr int HalfCell = CellSize / 2;
-constexpr int FirstDiscHalfSize = 2; // the discs run from 2 to 26 pixels around the centre
+constexpr int FirstDiscHalfSize = 2;         // the discs run from 2 to 26 pixels around the centre
 constexpr int DelaysAfterExplosion = 3;
 constexpr int DelaysOfClick = 3;
 constexpr int DelaysAfterStrike = 3;

@@ -1,6 +1,6 @@
 // Enemy movement: the enemy pass with its beat, the clash test, the map marking and the drawing.
-#include "app/Form1.h"
-#include "player/ShellRules.h"
+#include "state/Form1.h"
+#include "state/Grid.h"
 
 #include <cmath>
 #include <optional>
@@ -24,13 +24,8 @@ MapCell enemyCell(const GameState& s, int k) {
     return {tankCell(s.EnemyY[k]), tankCell(s.EnemyX[k])};
 }
 
-bool onGridPoint(const GameState& s, int k) {
-    return onGrid(s.EnemyY[k]) && onGrid(s.EnemyX[k]);
-}
-
-std::uint8_t reverseOf(std::uint8_t dir) {
-    constexpr std::uint8_t reverse[] = {DirNone, DirDown, DirLeft, DirUp, DirRight};
-    return dir <= DirLeft ? reverse[dir] : DirNone;
+bool enemyOnGridPoint(const GameState& s, int k) {
+    return onGridPoint(s.EnemyX[k], s.EnemyY[k]);
 }
 
 std::uint8_t randomDirection(TForm1& form) {
@@ -118,7 +113,7 @@ void choose(TForm1& form, int i) {
     GameState& s = form.S;
     s.CurIndex = std::uint8_t(i);
     if (s.EnemyDir[i] == DirNone) s.EnemyDir[i] = randomDirection(form);
-    if (!onGridPoint(s, i)) return;
+    if (!enemyOnGridPoint(s, i)) return;
     turnDecision(form, i);
     if (s.DirCycle != BeatLength) s.EnemyDir[i] = DirNone;
     claimNeighbour(form, i);
@@ -135,17 +130,6 @@ bool clashesWith(const GameState& s, int j, MapCell wanted) {
     return sameCell(wanted, enemyCell(s, j)) || sameCell(wanted, cellBehind(s, j));
 }
 
-void clearCode(GameState& s, std::uint8_t code) {
-    for (int row = FirstPlayCell; row <= LastPlayCell; ++row)
-        for (int col = FirstPlayCell; col <= LastPlayCell; ++col)
-            if (mapCell(s, {row, col}) == code) mapCell(s, {row, col}) = CellEmpty;
-}
-
-void markIfEmpty(GameState& s, MapCell cell, std::uint8_t code) {
-    std::uint8_t& value = mapCell(s, cell);
-    if (value == CellEmpty) value = code;
-}
-
 // The cell an enemy marks besides its own: below it when it moves vertically, to its right when
 // it moves horizontally; none when it stands.
 std::optional<MapCell> secondCell(const GameState& s, int k) {
@@ -157,9 +141,9 @@ std::optional<MapCell> secondCell(const GameState& s, int k) {
 }
 
 void markEnemy(GameState& s, int k, bool purgeEverywhere) {
-    if (purgeEverywhere || onGridPoint(s, k)) clearCode(s, enemyCode(k));
-    markIfEmpty(s, enemyCell(s, k), enemyCode(k));
-    if (const auto second = secondCell(s, k)) markIfEmpty(s, *second, enemyCode(k));
+    if (purgeEverywhere || enemyOnGridPoint(s, k)) clearCode(s, enemyCode(k));
+    claimIfEmpty(s, enemyCell(s, k), enemyCode(k));
+    if (const auto second = secondCell(s, k)) claimIfEmpty(s, *second, enemyCode(k));
 }
 
 const TBitmap& enemyPicture(const GameState& s, std::uint8_t dir) {

@@ -1,7 +1,7 @@
 // The removal of destroyed enemies after a strike, and the victory when none is left.
-#include "app/Form1.h"
 #include "enemies/Outcome.h"
-#include "player/ShellRules.h"
+#include "state/Form1.h"
+#include "state/Grid.h"
 
 namespace zarvok {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 namespace zarvok {
 

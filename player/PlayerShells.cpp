@@ -1,12 +1,12 @@
 // The player's shells: firing, flight, the wall and strike tests, and the strike on an enemy.
-#include "player/ShellRules.h"
+#include "state/ShellRules.h"
+#include "ui/Effects.h"
 
 namespace zarvok {
 
 namespace {
 
 constexpr int NoFreeSlot = 0;
-constexpr int HalfCell = CellSize / 2;
 constexpr int FirstExplosionHalfSize = 1;
 constexpr int DelaysAfterExplosion = 3;
 

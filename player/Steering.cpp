@@ -1,5 +1,7 @@
 // The player's tank: steering keys, grid-locked movement and the map cells it takes.
-#include "player/ShellRules.h"
+#include "player/Steering.h"
+
+#include "state/Grid.h"
 
 namespace zarvok {
 
@@ -16,11 +18,6 @@ std::uint8_t keyDirection(std::uint8_t key) {
     }
 }
 
-// The opposite direction: up and down, right and left.
-std::uint8_t reverseOf(std::uint8_t dir) {
-    return dir == DirNone ? DirNone : std::uint8_t((dir + 1) % 4 + 1);
-}
-
 bool isHorizontal(std::uint8_t dir) {
     return dir == DirRight || dir == DirLeft;
 }
@@ -28,28 +25,17 @@ bool isVertical(std::uint8_t dir) {
     return dir == DirUp || dir == DirDown;
 }
 
-bool onGridPoint(const GameState& s) {
-    return onGrid(s.PlayerX) && onGrid(s.PlayerY);
+bool playerOnGridPoint(const GameState& s) {
+    return onGridPoint(s.PlayerX, s.PlayerY);
+}
+
+std::uint8_t playerMapCode(const GameState& s) {
+    return std::uint8_t(playerCode(s));
 }
 
 // The cell that holds the tank's top-left corner.
 MapCell playerCell(const GameState& s) {
     return {tankCell(s.PlayerY), tankCell(s.PlayerX)};
-}
-
-// Every cell of the play area that holds the player's code becomes empty.
-void clearPlayerCode(GameState& s) {
-    const int code = playerCode(s);
-    for (int row = FirstPlayCell; row <= LastPlayCell; ++row)
-        for (int col = FirstPlayCell; col <= LastPlayCell; ++col) {
-            std::uint8_t& cell = mapCell(s, {row, col});
-            if (cell == code) cell = CellEmpty;
-        }
-}
-
-void claimIfEmpty(GameState& s, MapCell cell) {
-    std::uint8_t& code = mapCell(s, cell);
-    if (code == CellEmpty) code = std::uint8_t(playerCode(s));
 }
 
 const TBitmap* playerPicture(const GameState& s) {
@@ -66,7 +52,7 @@ const TBitmap* playerPicture(const GameState& s) {
 // it into the cell behind without a look-ahead. It is taken as a key at rest instead.
 void restIfReversedOnGridPoint(GameState& s, std::uint8_t wanted) {
     if (s.PlayerSteps >= 2 && wanted != DirNone && wanted == reverseOf(s.PlayerDir) &&
-        onGridPoint(s))
+        playerOnGridPoint(s))
         s.PlayerSteps = 0;
 }
 
@@ -117,23 +103,24 @@ void TForm1::run09() {
         S.PlayerY += step.dy;
     }
     drawPlayerTank(*this);
-    if (onGridPoint(S) && S.PlayerSteps != 1) S.PlayerSteps = 0;
+    if (playerOnGridPoint(S) && S.PlayerSteps != 1) S.PlayerSteps = 0;
 }
 
 // run10: look-ahead: clears MoveAllowed when the cell in front of the tank's cell is taken.
 void TForm1::run10() {
-    clearPlayerCode(S);
+    clearCode(S, playerMapCode(S));
     const std::uint8_t ahead = mapCell(S, neighbour(playerCell(S), S.PlayerDir));
     if (ahead != CellEmpty && ahead != playerCode(S)) S.MoveAllowed = 0;
 }
 
 // run11: marks the player's code in the tank's cell and the next cell to the right or below.
 void TForm1::run11() {
-    clearPlayerCode(S);
+    const std::uint8_t code = playerMapCode(S);
+    clearCode(S, code);
     const MapCell cell = playerCell(S);
-    claimIfEmpty(S, cell);
-    if (isHorizontal(S.PlayerDir)) claimIfEmpty(S, neighbour(cell, DirRight));
-    if (isVertical(S.PlayerDir)) claimIfEmpty(S, neighbour(cell, DirDown));
+    claimIfEmpty(S, cell, code);
+    if (isHorizontal(S.PlayerDir)) claimIfEmpty(S, neighbour(cell, DirRight), code);
+    if (isVertical(S.PlayerDir)) claimIfEmpty(S, neighbour(cell, DirDown), code);
 }
 
 } // namespace zarvok

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace zarvok {
 
@@ -27,6 +28,10 @@ int tankCell(std::int32_t v) {
 
 int shellCell(std::int32_t v) {
     return int(std::trunc(double(v) / CellSize)) + 2;
+}
+
+std::string currentDirectory() {
+    return std::filesystem::current_path().string();
 }
 
 } // namespace zarvok

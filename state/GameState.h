@@ -12,8 +12,9 @@ inline constexpr int MapSize = 13;
 inline constexpr int FirstPlayCell = 2;
 inline constexpr int LastPlayCell = 12;
 inline constexpr int CellSize = 40;
-inline constexpr int MaxEnemies = 9;  // enemies a level's set-up creates at most
-inline constexpr int EnemySlots = 10; // rows of the enemy and enemy-shell tables
+inline constexpr int HalfCell = CellSize / 2; // from a tank's corner to its centre
+inline constexpr int MaxEnemies = 9;          // enemies a level's set-up creates at most
+inline constexpr int EnemySlots = 10;         // rows of the enemy and enemy-shell tables
 inline constexpr int PlayerShellSlots = 5;
 
 // Cell codes of the map.
@@ -121,6 +122,9 @@ struct GameState {
     std::int32_t Probe2 = 0;     // the same colour, read again
     std::uint8_t KeyCode = 0;    // the virtual-key code being handled
 };
+
+// The working directory, as GameDir holds it once the opening has played.
+std::string currentDirectory();
 
 // The player's map code: 11 + EnemyCount.
 inline int playerCode(const GameState& s) {

@@ -1,5 +1,5 @@
 // Reading the settings and levels file into the game.
-#include "app/Form1.h"
+#include "state/Form1.h"
 #include "state/LevelsFile.h"
 
 namespace zarvok {

@@ -1,5 +1,5 @@
 // Level set-up and the drawing of walls.
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 namespace zarvok {
 

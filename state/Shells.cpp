@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 namespace zarvok {
 

@@ -1,5 +1,5 @@
 // The game clock and the pacing delay.
-#include "app/Form1.h"
+#include "state/Form1.h"
 
 #include <cmath>
 

@@ -1,28 +1,40 @@
 // The status panel and the paint handler with the opening.
-#include "app/Form1.h"
-
-#include <filesystem>
+#include "ui/Panel.h"
 
 namespace zarvok {
 
 namespace {
 
-constexpr const char* FirstPaintMarker = "be*gin";
 constexpr const char* CreditLine = "Zarvok!   arrows steer, Space fires, Enter starts";
 constexpr int OpeningDelays = 170;
-constexpr int PanelTextX = 482;
-constexpr int SeparatorLeft = 461;
-constexpr int SeparatorRight = 613;
-constexpr int SeparatorYs[] = {56, 108, 162, 202, 244};
+constexpr int SeparatorYs[] = {LevelStripTop, NewGameStripTop, SoundStripTop, ExitStripTop,
+                               ExitStripBottom};
+constexpr int SoundLineY = 170;
+constexpr int SecondsLabelY = 380;
+constexpr int SecondsY = 410;
 
 } // namespace
 
-std::string currentDirectory() {
-    return std::filesystem::current_path().string();
-}
-
 std::string soundLine(std::uint8_t soundOn) {
     return std::string("S - sound ") + (soundOn == 1 ? "on  " : "off ");
+}
+
+void drawSoundLine(TForm1& form) {
+    TCanvas& canvas = form.Canvas;
+    canvas.Font.Color = clAqua;
+    canvas.Brush.Color = clBlack;
+    canvas.Font.Size = 15;
+    canvas.TextOut(PanelTextX, SoundLineY, soundLine(form.S.SoundOn));
+    canvas.Font.Color = clAqua;
+}
+
+void drawSecondsLines(TForm1& form) {
+    TCanvas& canvas = form.Canvas;
+    canvas.Brush.Color = clBlack;
+    canvas.Font.Color = clFuchsia;
+    canvas.TextOut(PanelTextX, SecondsLabelY, "Seconds:");
+    canvas.TextOut(PanelTextX, SecondsY, "   " + form.S.SecondsText);
+    canvas.Font.Color = clAqua;
 }
 
 // run26: clears the client area and draws the frame and every line of the status panel.
@@ -39,8 +51,8 @@ void TForm1::run26() {
     Canvas.Rectangle(5, 8, 620, 455);
     Canvas.Rectangle(455, 8, 620, 455);
     for (int y : SeparatorYs) {
-        Canvas.MoveTo(SeparatorLeft, y);
-        Canvas.LineTo(SeparatorRight, y);
+        Canvas.MoveTo(StripLeft, y);
+        Canvas.LineTo(StripRight, y);
     }
 
     Canvas.Font.Color = clActiveCaption;
@@ -56,7 +68,7 @@ void TForm1::run26() {
     Canvas.Font.Size = 15;
     Canvas.TextOut(PanelTextX, 110, "Enter -");
     Canvas.TextOut(PanelTextX, 130, "New game !");
-    Canvas.TextOut(PanelTextX, 170, soundLine(S.SoundOn));
+    drawSoundLine(*this);
     Canvas.TextOut(PanelTextX, 210, "Esc - exit");
     Canvas.TextOut(PanelTextX, 250, "Live: " + std::to_string(int(S.PlayerLives)));
 
@@ -64,10 +76,7 @@ void TForm1::run26() {
     Canvas.TextOut(PanelTextX, 295, S.Message1);
     Canvas.TextOut(PanelTextX, 332, S.Message2);
 
-    Canvas.Font.Color = clFuchsia;
-    Canvas.TextOut(PanelTextX, 380, "Seconds:");
-    Canvas.TextOut(PanelTextX, 410, "   " + S.SecondsText);
-    Canvas.Font.Color = clAqua;
+    drawSecondsLines(*this);
 }
 
 } // namespace zarvok

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlGamepad.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlWindowMode.h"
 
@@ -26,38 +27,6 @@ constexpr Uint64 FramesPerSecond = 60;
 // size there, so the picture looks as large as on an ordinary screen and stays sharp.
 constexpr float DenseDisplayDpi = 144.0f;
 constexpr int DenseDisplayScale = 2;
-
-// The virtual-key code of a key the game can read; other keys give none.
-std::optional<std::uint16_t> virtualKey(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return vk::Return;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_PAGEUP: return vk::Prior;
-    case SDLK_PAGEDOWN: return vk::Next;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_UP: return vk::Up;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_DOWN: return vk::Down;
-    default: break;
-    }
-    // Letters and digits have the codes of their capital letter and digit characters.
-    if (key >= SDLK_a && key <= SDLK_z) return std::uint16_t('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return std::uint16_t('0' + (key - SDLK_0));
-    return std::nullopt;
-}
-
-// Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
-int toolkitButton(Uint8 button) {
-    switch (button) {
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return 0;
-    }
-}
 
 // The usable area of a display that is dense enough for the doubled window and has room for it.
 std::optional<SDL_Rect> roomOnDenseDisplay(int display, int width, int height) {

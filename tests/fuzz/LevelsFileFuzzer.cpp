@@ -3,9 +3,9 @@
 // opening, then shows every level the file holds (up to 12) and one beyond the count, and plays
 // a short game on each with keys and clicks taken from the input. The game's invariants are
 // checked after every handler; a fault aborts with its description.
-#include "soak/GameInput.h"
-#include "soak/GameInvariants.h"
 #include "support/GameFolder.h"
+#include "support/GameInput.h"
+#include "support/GameInvariants.h"
 
 #include <algorithm>
 #include <cstdint>

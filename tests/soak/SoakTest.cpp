@@ -3,9 +3,9 @@
 //
 // ZARVOK_SOAK_EVENTS sets the number of timer events of the whole run (default: the build's
 // ZARVOK_SOAK_EVENTS), ZARVOK_SOAK_SEED the seed (default 1).
-#include "soak/GameInput.h"
-#include "soak/GameInvariants.h"
 #include "support/GameFixture.h"
+#include "support/GameInput.h"
+#include "support/GameInvariants.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The areas of the picture that drawing reports as changed, and that a window which copies only
 // those areas shows the same picture as one that copies all of it.
-#include "player/ShellRules.h"
+#include "state/ShellRules.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

@@ -1,30 +1,12 @@
 #pragma once
-// Rules that the player's tank and shells share with enemy fire: map cells, direction steps,
-// the shell's figure and cell, the strike test on the canvas and the explosion.
-#include "app/Form1.h"
+// Rules that the player's shells share with enemy fire: the shell's figure and cell, the wall
+// test and the strike test on the canvas.
+#include "state/Form1.h"
+#include "state/Grid.h"
 
 #include <cstdint>
 
 namespace zarvok {
-
-// A map cell, row and column 1..13.
-struct MapCell {
-    int row;
-    int col;
-};
-
-// The map code of a cell; throws std::out_of_range for a cell outside rows and columns 1..13.
-std::uint8_t& mapCell(GameState& s, MapCell cell);
-
-// One pixel in a direction: up y - 1, right x + 1, down y + 1, left x - 1; (0, 0) for none.
-struct Offset {
-    int dx;
-    int dy;
-};
-Offset directionStep(std::uint8_t dir);
-
-// The neighbour of a cell in a direction.
-MapCell neighbour(MapCell cell, std::uint8_t dir);
 
 // The cell of a shell's centre (field pixels): along its line of flight the cell that holds the
 // centre, across it the cell 20 pixels back; divisions truncate toward zero.
@@ -56,12 +38,5 @@ TColor colourAhead(TForm1& form, std::int32_t x, std::int32_t y, std::uint8_t di
 // Whether a shell's centre (field pixels) lies far enough from the field's left and top edge to
 // strike: x and y at least FieldLeft + 1 and FieldTop + 1.
 bool clearOfTopLeftEdge(const GameState& s, std::int32_t x, std::int32_t y);
-
-// 25 red discs growing around a canvas point, half sizes firstHalfSize..firstHalfSize + 24,
-// each followed by one pacing delay.
-void drawExplosion(TForm1& form, int canvasX, int canvasY, int firstHalfSize);
-
-// count pacing delays in a row.
-void pacingDelays(TForm1& form, int count);
 
 } // namespace zarvok

@@ -1,4 +1,4 @@
-#include "soak/GameInvariants.h"
+#include "support/GameInvariants.h"
 
 #include "support/MapConsistency.h"
 

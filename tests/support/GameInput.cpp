@@ -1,4 +1,4 @@
-#include "soak/GameInput.h"
+#include "support/GameInput.h"
 
 #include <array>
 #include <cstddef>

@@ -1,0 +1,27 @@
+// The form's own facts: its window design and its construction.
+#include "state/Form1.h"
+
+namespace zarvok {
+
+namespace {
+constexpr int FirstLeft = 241;
+constexpr int FirstTop = 118;
+constexpr int TimerIntervalMs = 15;
+} // namespace
+
+// The picture is 626 by 489 pixels: the 634 by 516 window less its frame and caption.
+const TFormDesign Form1Design{.Caption = "Zarvok!  Vastel ",
+                              .Left = FirstLeft,
+                              .Top = FirstTop,
+                              .ClientWidth = ClientWidth,
+                              .ClientHeight = ClientHeight,
+                              .ErrorBoxTitle = "Zarvok!"};
+
+TForm1::TForm1(PlatformServices services)
+    : TForm(services.text, Form1Design), MediaPlayer1(services.sound), services_(services) {
+    Timer1.Interval = TimerIntervalMs;
+    Timer1.Enabled = false;
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+}
+
+} // namespace zarvok
