@@ -1,7 +1,11 @@
 #include "platform/win32/GdiPictures.h"
 
+#include "platform/BitmapFile.h"
 #include "platform/FileError.h"
 #include "platform/win32/WinApi.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace zarvok {
 
@@ -32,11 +36,20 @@ Picture readPixels(HBITMAP bitmap, const std::string& path) {
     return picture;
 }
 
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 Picture GdiPictureLoader::load(const std::string& path) {
     const std::string failure = readFailure(path);
     if (!failure.empty()) failToLoad(path, failure);
+    // LoadImage trusts the headers: a damaged file is turned away before it gets there.
+    const std::string fault = bitmapFileFault(readBytes(path));
+    if (!fault.empty()) failToLoad(path, fault);
     HANDLE loaded = LoadImageW(nullptr, widen(path).c_str(), IMAGE_BITMAP, 0, 0,
                                LR_LOADFROMFILE | LR_CREATEDIBSECTION);
     if (!loaded) failToLoad(path, "it is not a bitmap Windows can read");
