@@ -332,7 +332,10 @@ TEST_F(GameWindowTest, TheWindowHasTheCaptionTheClientAreaOf626By489AndTheTankIc
     EXPECT_EQ(x_->size(window), std::make_pair(PictureWidth, PictureHeight));
     std::vector<std::uint32_t> expectedIcon = {zarvok::IconSize, zarvok::IconSize};
     for (std::uint32_t pixel : zarvok::IconPixels) expectedIcon.push_back(0xFF000000u | pixel);
-    EXPECT_EQ(x_->icon(window), expectedIcon);
+    // The 32 by 32 icon comes first; a window system may list smaller ones after it.
+    std::vector<std::uint32_t> icon = x_->icon(window);
+    if (icon.size() > expectedIcon.size()) icon.resize(expectedIcon.size());
+    EXPECT_EQ(icon, expectedIcon);
 }
 
 TEST_F(GameWindowTest, TheOpeningShowsTheFrameTheSeparatorAndTheWallsAtTheirPixels) {
@@ -515,7 +518,7 @@ TEST_F(GameWindowTest, AnErrorAtStartUpShowsItsBoxBeforeTheWindowWhichOpensOnceI
     startGameWithout({"BOMB.WAV"});
     const auto box = x_->findWindow(ErrorBoxTitle, StartTimeout);
     ASSERT_TRUE(box.has_value()) << "stderr:\n" << stderrText();
-    EXPECT_NE(stderrText().find("/BOMB.WAV\": File not found"), std::string::npos) << stderrText();
+    EXPECT_NE(stderrText().find("BOMB.WAV\": File not found"), std::string::npos) << stderrText();
     EXPECT_FALSE(x_->findWindow(Caption, 0s).has_value()) << "the window shows before the box";
     x_->requestClose(*box);
     waitForOpening(waitForWindow());

@@ -50,15 +50,22 @@ if [ -d build/game ]; then
     echo "== the data files are the desktop build's"
 fi
 
-# Tests that the Windows game cannot pass for reasons of the platform, not of the game:
+# Tests that the Windows game cannot pass under Wine on a bare Xvfb for reasons of the platform,
+# not of the game:
 # - SIGTERM: Wine ends a program on a signal without its exit status;
-# - the missing-sound message names the path as Windows writes it (Z:\...);
+# - the missing-sound message names the path as Windows writes it (Z:\...), not the Linux one;
 # - without a display Wine itself reports the fault, not the game;
-# - the audio device test selects SDL's driver through SDL_AUDIODRIVER.
+# - the audio device test picks SDL's driver through SDL_AUDIODRIVER;
+# - uncovering: Wine (as Windows with its compositor) restores a covered window from its own copy
+#   and sends no WM_PAINT;
+# - scaling: a window moved to (0, 0) and resized from outside, with no window manager, does not
+#   always get the client size its X window shows, so the picture is centred in another area.
 WINE_FILTER='-GameWindowTest.SigtermEndsTheGameWithStatusZero'
 WINE_FILTER+=':GameWindowTest.AnErrorShowsInABoxAndOnStderrAndTheGameGoesOn'
 WINE_FILTER+=':GameWithoutDisplayTest.*'
 WINE_FILTER+=':GameWindowTest.WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently'
+WINE_FILTER+=':GameWindowTest.UncoveringTheWindowRepaintsItFromTheLevelsFile'
+WINE_FILTER+=':Sizes/ScaledWindowTest.*'
 build_e2e() {
     cmake -S tests/win32/e2e -B "$E2E_BUILD_DIR" -DZARVOK_WIN_BUILD_DIR="$PWD/$BUILD_DIR" \
         -DZARVOK_WINE_PREFIX="$WINEPREFIX" >/dev/null
