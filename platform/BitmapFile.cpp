@@ -1,5 +1,7 @@
 #include "platform/BitmapFile.h"
 
+#include "platform/LittleEndian.h"
+
 #include <cstdlib>
 
 namespace zarvok {
@@ -12,12 +14,6 @@ constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t Uncompressed = 0;
 constexpr std::uint32_t BitFields = 3;
 constexpr std::int64_t LargestSide = 1 << 15;
-
-std::uint32_t littleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + std::size_t(i)];
-    return value;
-}
 
 struct BitmapShape {
     std::int64_t width = 0;

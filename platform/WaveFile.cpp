@@ -1,6 +1,7 @@
 #include "platform/WaveFile.h"
 
 #include "platform/FileError.h"
+#include "platform/LittleEndian.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,12 +14,6 @@ constexpr std::uint16_t PcmFormat = 1;
 constexpr std::size_t ChunkHeaderSize = 8;
 constexpr std::size_t RiffHeaderSize = 12;
 constexpr std::size_t PcmFormatSize = 16;
-
-std::uint32_t littleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + std::size_t(i)];
-    return value;
-}
 
 bool hasTag(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* tag) {
     for (std::size_t i = 0; i < 4; ++i) {
