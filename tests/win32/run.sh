@@ -31,8 +31,8 @@ step() {
 # costs a fraction of a second instead of the seconds a cold Wine takes.
 warm_wine() {
     mkdir -p "$WINEPREFIX"
+    wineserver -p 2>/dev/null || true # fails only when one runs already
     wineboot -i >/dev/null 2>&1 || true
-    wineserver -p
 }
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
