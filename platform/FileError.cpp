@@ -1,6 +1,7 @@
 #include "platform/FileError.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace zarvok {
 
@@ -17,6 +18,18 @@ std::string ioErrorMessage(int errorCode) {
     case ENOTDIR: return "Invalid filename";
     default: return "I/O error " + std::to_string(errorCode);
     }
+}
+
+std::string readFailure(const std::string& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return ioErrorMessage(errno != 0 ? errno : EIO);
+    errno = 0;
+    std::fgetc(file);
+    const bool unreadable = std::ferror(file) != 0;
+    const int readError = errno != 0 ? errno : EIO;
+    std::fclose(file);
+    return unreadable ? ioErrorMessage(readError) : std::string();
 }
 
 void raiseIoError(int errorCode) {

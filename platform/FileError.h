@@ -23,6 +23,9 @@ class EInOutError : public EFileError {
 // "Too many open files", "Invalid filename", else "I/O error %d".
 std::string ioErrorMessage(int errorCode);
 
+// Why a file cannot be opened and read, in the words above; an empty string when it can.
+std::string readFailure(const std::string& path);
+
 // Raises EInOutError for a system error code.
 [[noreturn]] void raiseIoError(int errorCode);
 

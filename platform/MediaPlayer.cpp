@@ -1,12 +1,14 @@
 #include "platform/MediaPlayer.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zarvok {
 
 std::string nativePath(const std::string& fileName) {
     std::string path = fileName;
-    std::replace(path.begin(), path.end(), '\\', '/');
+    // Windows keeps its backslashes; elsewhere they become slashes.
+    std::replace(path.begin(), path.end(), '\\', char(std::filesystem::path::preferred_separator));
     return path;
 }
 

@@ -5,15 +5,14 @@
 
 namespace zarvok {
 
-namespace {
-// A counter sample of 1.6e12 gives a pacing factor of 1: one draw per pacing delay.
-constexpr std::int64_t OneFrameCounterSample = 1'600'000'000'000;
-} // namespace
-
 TimeOfDay SystemClock::localTimeOfDay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
 }
 

@@ -3,6 +3,9 @@
 
 namespace zarvok {
 
+// The pacing counter sample worth one display frame: a pacing factor of 1, one draw per delay.
+inline constexpr std::int64_t OneFrameCounterSample = 1'600'000'000'000;
+
 // The machine's local time of day.
 class SystemClock final : public Clock {
   public:

@@ -2,7 +2,9 @@
 # Sourced by play.sh, test.sh and .ci/run.
 
 BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fontconfig fonts-liberation2"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck"
+# The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).
+WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.
 ensure_packages() {

@@ -1,8 +1,15 @@
 #include "platform/headless/Headless.h"
 
+// Text, pictures and the wave check come from the backend the tests are built with.
+#ifdef _WIN32
+#include "platform/WaveFile.h"
+#include "platform/win32/GdiPictures.h"
+#include "platform/win32/GdiText.h"
+#else
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlWave.h"
+#endif
 
 #include <algorithm>
 
@@ -10,14 +17,25 @@ namespace zarvok {
 
 namespace {
 
+#ifdef _WIN32
+using BackendText = GdiTextRenderer;
+using BackendPictures = GdiPictureLoader;
+void checkWaveFile(const std::string& path) {
+    readWaveFile(path);
+}
+#else
+using BackendText = SdlTextRenderer;
+using BackendPictures = SdlPictureLoader;
+#endif
+
 // The font set-up is slow; every headless platform of a test run shares one renderer.
 TextRenderer& sharedText() {
-    static SdlTextRenderer renderer;
+    static BackendText renderer;
     return renderer;
 }
 
 PictureLoader& sharedPictures() {
-    static SdlPictureLoader loader;
+    static BackendPictures loader;
     return loader;
 }
 
@@ -28,7 +46,7 @@ class RecordedSound final : public Sound {
 };
 
 std::string baseName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

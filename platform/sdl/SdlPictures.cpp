@@ -4,30 +4,10 @@
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstdio>
-
 namespace zarvok {
 
-namespace {
-
-// Why a file cannot be opened, in the words the game uses for files.
-std::string openFailure(const std::string& path) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return ioErrorMessage(errno != 0 ? errno : EIO);
-    errno = 0;
-    std::fgetc(file);
-    const bool unreadable = std::ferror(file) != 0;
-    const int readError = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    return unreadable ? ioErrorMessage(readError) : std::string();
-}
-
-} // namespace
-
 Picture SdlPictureLoader::load(const std::string& path) {
-    const std::string failure = openFailure(path);
+    const std::string failure = readFailure(path);
     if (!failure.empty()) throw EFileError("Cannot load picture \"" + path + "\": " + failure);
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
     if (!loaded) throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());

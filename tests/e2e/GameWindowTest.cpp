@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <set>
@@ -182,6 +183,50 @@ std::size_t countOf(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
+}
+
+// The line of the panel that shows the seconds of the last game, right of the panel's left edge.
+constexpr int SecondsLineLeft = 470;
+constexpr int SecondsLineRight = 618;
+constexpr int SecondsLineTop = 410;
+constexpr int SecondsLineHeight = 30;
+
+// Neighbouring columns of a line that hold ink, and the lowest row the ink reaches.
+struct InkRun {
+    int left;
+    int right;
+    int bottom;
+};
+
+std::vector<InkRun> secondsLineInk(const View& view) {
+    std::vector<InkRun> runs;
+    bool inRun = false;
+    for (int x = SecondsLineLeft; x < SecondsLineRight; ++x) {
+        int bottom = -1;
+        for (int y = SecondsLineTop; y < SecondsLineTop + SecondsLineHeight; ++y) {
+            if (view.pixel(x, y) != Black) bottom = y;
+        }
+        if (bottom < 0) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun) runs.push_back(InkRun{x, x, bottom});
+        runs.back().right = x;
+        runs.back().bottom = std::max(runs.back().bottom, bottom);
+        inRun = true;
+    }
+    return runs;
+}
+
+// Whether the seconds line reads "* N *": an asterisk, the digits, an asterisk, whatever the
+// font. Asterisks sit high in the line; digits reach down to its base line.
+bool showsSecondsBetweenAsterisks(const View& view) {
+    const std::vector<InkRun> runs = secondsLineInk(view);
+    if (runs.size() < 3) return false;
+    int digitsBottom = 0;
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i)
+        digitsBottom = std::max(digitsBottom, runs[i].bottom);
+    return runs.front().bottom < digitsBottom && runs.back().bottom < digitsBottom;
 }
 
 class GameWindowTest : public ::testing::Test {
@@ -373,7 +418,10 @@ TEST_F(GameWindowTest, TheWindowHasTheCaptionTheClientAreaOf626By489AndTheTankIc
     EXPECT_EQ(x_->size(window), std::make_pair(PictureWidth, PictureHeight));
     std::vector<std::uint32_t> expectedIcon = {zarvok::IconSize, zarvok::IconSize};
     for (std::uint32_t pixel : zarvok::IconPixels) expectedIcon.push_back(0xFF000000u | pixel);
-    EXPECT_EQ(x_->icon(window), expectedIcon);
+    // The 32 by 32 icon comes first; a window system may list smaller ones after it.
+    std::vector<std::uint32_t> icon = x_->icon(window);
+    if (icon.size() > expectedIcon.size()) icon.resize(expectedIcon.size());
+    EXPECT_EQ(icon, expectedIcon);
 }
 
 TEST_F(GameWindowTest, TheOpeningShowsTheFrameTheSeparatorAndTheWallsAtTheirPixels) {
@@ -561,6 +609,30 @@ TEST_F(WindowManagerTest, TheCommandLineOpensFullScreenOrScaled) {
     EXPECT_EQ(waitForViewOf(window, 2 * PictureWidth, 2 * PictureHeight), "") << stderrText();
 }
 
+TEST_F(GameWindowTest, EscDuringAGameShowsItsSecondsBetweenAsterisksAndASecondEscEndsTheGame) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    focus(window);
+    press("Return");
+    press("Up");
+    press("Up");
+    const Cell aboveThePlayer{11, 7};
+    ASSERT_TRUE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, StartTimeout))
+        << "the game runs";
+    EXPECT_FALSE(showsSecondsBetweenAsterisks(View{x_->grab(window)}));
+    press("Escape");
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            const Snapshot shot = x_->grab(window);
+            return shot.width == PictureWidth && showsSecondsBetweenAsterisks(View{shot});
+        },
+        StartTimeout));
+    EXPECT_TRUE(game_->running());
+    press("Escape");
+    expectExitStatus(0);
+}
+
 struct ScaledWindowCase {
     int width;
     int height;
@@ -641,7 +713,7 @@ TEST_F(GameWindowTest, AnErrorAtStartUpShowsItsBoxBeforeTheWindowWhichOpensOnceI
     startGameWithout({"BOMB.WAV"});
     const auto box = x_->findWindow(ErrorBoxTitle, StartTimeout);
     ASSERT_TRUE(box.has_value()) << "stderr:\n" << stderrText();
-    EXPECT_NE(stderrText().find("/BOMB.WAV\": File not found"), std::string::npos) << stderrText();
+    EXPECT_NE(stderrText().find("BOMB.WAV\": File not found"), std::string::npos) << stderrText();
     EXPECT_FALSE(x_->findWindow(Caption, 0s).has_value()) << "the window shows before the box";
     x_->requestClose(*box);
     waitForOpening(waitForWindow());
@@ -733,6 +805,17 @@ TEST_F(UnderOpenboxTest, FocusGivenToAnotherWindowEndsTheGame) {
     ASSERT_TRUE(pollUntil([&] { return x_->focusedWindow() == window; }, StartTimeout));
     x_->focusNewWindow();
     expectExitStatus(0);
+}
+
+TEST_F(GameWindowTest, AMissingLevelsFileShowsItsMessageInABoxAndOnStderr) {
+    std::filesystem::remove(dir_.path() / "ZARVOK!.TXT");
+    startGame();
+    const auto box = x_->findWindow(ErrorBoxTitle, StartTimeout);
+    ASSERT_TRUE(box.has_value()) << "stderr:\n" << stderrText();
+    EXPECT_NE(stderrText().find("zarvok: File not found"), std::string::npos) << stderrText();
+    // Start-up stops at the failed read; the window opens once the box is dismissed.
+    x_->requestClose(*box);
+    EXPECT_TRUE(x_->findWindow(Caption, StartTimeout).has_value());
 }
 
 TEST_F(GameWindowTest, WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently) {

@@ -1,6 +1,9 @@
 #include "support/GameFixture.h"
 
 #include <fstream>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace zarvok::test {
 
@@ -78,6 +81,14 @@ std::vector<Cell> GameFixture::cellsWith(int code) {
         for (int col = 2; col <= 12; ++col)
             if (cell(row, col) == code) found.push_back({row, col});
     return found;
+}
+
+std::string whyFilesStayReadable() {
+#ifdef _WIN32
+    return "Windows files have no read permission to take away";
+#else
+    return geteuid() == 0 ? "root reads every file" : "";
+#endif
 }
 
 } // namespace zarvok::test

@@ -70,4 +70,8 @@ class GameFixture : public ::testing::Test {
     std::unique_ptr<TForm1> form;
 };
 
+// Why a test cannot make a file unreadable here, or an empty string when it can: root reads
+// every file, and Windows has no read permission to take away.
+std::string whyFilesStayReadable();
+
 } // namespace zarvok::test

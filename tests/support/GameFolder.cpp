@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace zarvok::test {
@@ -14,10 +15,16 @@ const char* const DataFiles[] = {"pk01.bmp", "pk02.bmp",  "pk03.bmp", "pk04.bmp"
                                  "pp01.bmp", "pp02.bmp",  "pp03.bmp", "pp04.bmp",
                                  "BOMB.WAV", "ARROW.WAV", "CLICK.WAV"};
 
+// A new folder with a random name; creating it fails when the name is taken, so no two share it.
+// (Portable where mkdtemp is not: Windows.)
 fs::path makeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zarvok-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder =
+            fs::temp_directory_path() / ("zarvok-game-" + std::to_string(entropy()));
+        if (fs::create_directory(folder)) return folder;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 // damaged picture or sound is never taken for a good one.
 #include "support/GameFixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -235,7 +233,8 @@ class BadFilesTest : public WalledInGame,
 };
 
 TEST_P(BadFilesTest, GivesAClearMessageAndGoesOn) {
-    if (how() == Damage::Unreadable && geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (how() == Damage::Unreadable && !whyFilesStayReadable().empty())
+        GTEST_SKIP() << whyFilesStayReadable();
     damage(folder / name(), how());
     start();
     if (name() == LevelsFile)

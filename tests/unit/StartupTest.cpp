@@ -58,7 +58,7 @@ TEST_F(StartupTest, MissingLevelsFileIsReportedAndStartUpStopsThere) {
 }
 
 TEST_F(StartupTest, UnreadableLevelsFileReportsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (!whyFilesStayReadable().empty()) GTEST_SKIP() << whyFilesStayReadable();
     writeLevels({makeLevel({12, 7}, {})});
     std::filesystem::permissions(folder / "ZARVOK!.TXT", std::filesystem::perms::none);
     start(false);

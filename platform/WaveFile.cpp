@@ -1,0 +1,84 @@
+#include "platform/WaveFile.h"
+
+#include "platform/FileError.h"
+#include "platform/LittleEndian.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zarvok {
+
+namespace {
+
+constexpr std::uint16_t PcmFormat = 1;
+constexpr std::size_t ChunkHeaderSize = 8;
+constexpr std::size_t RiffHeaderSize = 12;
+constexpr std::size_t PcmFormatSize = 16;
+
+bool hasTag(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* tag) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (bytes[at + i] != std::uint8_t(tag[i])) return false;
+    }
+    return true;
+}
+
+// Why a "fmt " chunk's contents cannot be played, or an empty string.
+std::string formatFault(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t size) {
+    if (size < PcmFormatSize) return "its format chunk is too short";
+    const std::uint32_t format = littleEndian(bytes, at, 2);
+    const std::uint32_t channels = littleEndian(bytes, at + 2, 2);
+    const std::uint32_t rate = littleEndian(bytes, at + 4, 4);
+    const std::uint32_t bits = littleEndian(bytes, at + 14, 2);
+    if (format != PcmFormat) return "it is not uncompressed PCM";
+    if (channels == 0 || rate == 0 || (bits != 8 && bits != 16)) return "its format is invalid";
+    return {};
+}
+
+std::vector<std::uint8_t> readAll(std::FILE* file, int& readError) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[4096];
+    errno = 0;
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    readError = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    return bytes;
+}
+
+} // namespace
+
+std::string waveFileFault(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < RiffHeaderSize || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE"))
+        return "it is not a wave file";
+    bool format = false;
+    for (std::size_t at = RiffHeaderSize; at + ChunkHeaderSize <= bytes.size();) {
+        const std::size_t size = littleEndian(bytes, at + 4, 4);
+        const std::size_t body = at + ChunkHeaderSize;
+        if (size > bytes.size() - body) return "the file is truncated";
+        if (hasTag(bytes, at, "fmt ")) {
+            const std::string fault = formatFault(bytes, body, size);
+            if (!fault.empty()) return fault;
+            format = true;
+        } else if (hasTag(bytes, at, "data")) {
+            return format ? std::string() : "its data comes before its format";
+        }
+        at = body + size + (size & 1); // chunks are padded to an even size
+    }
+    return format ? "the file is truncated" : "it has no format chunk";
+}
+
+std::vector<std::uint8_t> readWaveFile(const std::string& path) {
+    const std::string failure = "Cannot open sound \"" + path + "\": ";
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw EFileError(failure + ioErrorMessage(errno != 0 ? errno : EIO));
+    int readError = 0;
+    std::vector<std::uint8_t> bytes = readAll(file, readError);
+    std::fclose(file);
+    if (readError != 0) throw EFileError(failure + ioErrorMessage(readError));
+    if (bytes.empty()) throw EFileError(failure + "the file is empty");
+    const std::string fault = waveFileFault(bytes);
+    if (!fault.empty()) throw EFileError(failure + fault);
+    return bytes;
+}
+
+} // namespace zarvok

@@ -1,0 +1,67 @@
+#include "platform/win32/GdiPictures.h"
+
+#include "platform/BitmapFile.h"
+#include "platform/FileError.h"
+#include "platform/win32/WinApi.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace zarvok {
+
+namespace {
+
+[[noreturn]] void failToLoad(const std::string& path, const std::string& reason) {
+    throw EFileError("Cannot load picture \"" + path + "\": " + reason);
+}
+
+// The bitmap's pixels as 0x00RRGGBB, whatever its depth in the file.
+Picture readPixels(HBITMAP bitmap, const std::string& path) {
+    BITMAP shape{};
+    if (GetObjectW(bitmap, sizeof shape, &shape) == 0 || shape.bmWidth <= 0 ||
+        shape.bmHeight <= 0) {
+        failToLoad(path, "it has no pixels");
+    }
+    Picture picture;
+    picture.width = shape.bmWidth;
+    picture.height = shape.bmHeight;
+    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    BITMAPINFO info = topDownBitmapInfo(picture.width, picture.height);
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, bitmap, 0, UINT(picture.height), picture.pixels.data(),
+                               &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != picture.height) failToLoad(path, "its pixels cannot be read");
+    for (std::uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;
+    return picture;
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+Picture GdiPictureLoader::load(const std::string& path) {
+    const std::string failure = readFailure(path);
+    if (!failure.empty()) failToLoad(path, failure);
+    // LoadImage trusts the headers: a damaged file is turned away before it gets there.
+    const std::string fault = bitmapFileFault(readBytes(path));
+    if (!fault.empty()) failToLoad(path, fault);
+    HANDLE loaded = LoadImageW(nullptr, widen(path).c_str(), IMAGE_BITMAP, 0, 0,
+                               LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (!loaded) failToLoad(path, "it is not a bitmap Windows can read");
+    HBITMAP bitmap = static_cast<HBITMAP>(loaded);
+    try {
+        Picture picture = readPixels(bitmap, path);
+        DeleteObject(bitmap);
+        return picture;
+    } catch (...) {
+        DeleteObject(bitmap);
+        throw;
+    }
+}
+
+} // namespace zarvok

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Windows game's tests on Linux: cross-builds it (windows.sh), runs the unit tests under Wine
+# and the end-to-end tests on zarvok.exe under Wine on a private Xvfb, and checks that its data
+# files are the desktop build's. Skips with a clear message only when the packages cannot be
+# installed. Prints how long each step takes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/packages.sh
+
+BUILD_DIR=build-win
+E2E_BUILD_DIR=build-wine-e2e
+export WINEPREFIX=$PWD/$BUILD_DIR/wine
+export WINEDEBUG=-all
+
+# shellcheck disable=SC2086
+if ! (ensure_packages $WINDOWS_PACKAGES libgtest-dev libx11-dev xvfb xdotool pkg-config g++); then
+    echo "SKIPPED: the Windows tests need Debian's mingw-w64 and Wine packages, which cannot be" \
+        "installed here" >&2
+    exit 0
+fi
+
+step() {
+    local name=$1
+    shift
+    local start=$SECONDS
+    "$@"
+    echo "== $name: $((SECONDS - start)) s"
+}
+
+# The prefix and a wineserver kept alive for the whole run: each start of a Windows program then
+# costs a fraction of a second instead of the seconds a cold Wine takes.
+warm_wine() {
+    mkdir -p "$WINEPREFIX"
+    wineserver -p 2>/dev/null || true # fails only when one runs already
+    wineboot -i >/dev/null 2>&1 || true
+}
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+
+step "Wine prefix" warm_wine
+step "cross-build and zip" ./windows.sh -DZARVOK_WERROR=ON
+step "unit tests under Wine" ctest --test-dir "$BUILD_DIR" --output-on-failure
+
+# The data files are the same bytes as the desktop build's, where one is at hand.
+if [ -d build/game ]; then
+    for file in "$BUILD_DIR"/game/*.bmp "$BUILD_DIR"/game/*.WAV "$BUILD_DIR/game/ZARVOK!.TXT"; do
+        name=$(basename "$file")
+        [ -f "build/game/$name" ] && cmp "$file" "build/game/$name"
+    done
+    echo "== the data files are the desktop build's"
+fi
+
+# Tests that the Windows game cannot pass under Wine on a bare Xvfb for reasons of the platform,
+# not of the game:
+# - SIGTERM: Wine ends a program on a signal without its exit status;
+# - the missing-sound message names the path as Windows writes it (Z:\...), not the Linux one;
+# - without a display Wine itself reports the fault, not the game;
+# - the audio device test picks SDL's driver through SDL_AUDIODRIVER;
+# - uncovering: Wine (as Windows with its compositor) restores a covered window from its own copy
+#   and sends no WM_PAINT;
+# - scaling: a window moved to (0, 0) and resized from outside, with no window manager, does not
+#   always get the client size its X window shows, so the picture is centred in another area.
+WINE_FILTER='-GameWindowTest.SigtermEndsTheGameWithStatusZero'
+WINE_FILTER+=':GameWindowTest.AnErrorShowsInABoxAndOnStderrAndTheGameGoesOn'
+WINE_FILTER+=':GameWithoutDisplayTest.*'
+WINE_FILTER+=':GameWindowTest.WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently'
+WINE_FILTER+=':GameWindowTest.UncoveringTheWindowRepaintsItFromTheLevelsFile'
+WINE_FILTER+=':Sizes/ScaledWindowTest.*'
+build_e2e() {
+    cmake -S tests/win32/e2e -B "$E2E_BUILD_DIR" -DZARVOK_WIN_BUILD_DIR="$PWD/$BUILD_DIR" \
+        -DZARVOK_WINE_PREFIX="$WINEPREFIX" >/dev/null
+    cmake --build "$E2E_BUILD_DIR" -j2
+}
+step "end-to-end build" build_e2e
+step "end-to-end tests under Wine" "$E2E_BUILD_DIR/zarvok_wine_tests" --gtest_filter="$WINE_FILTER"
