@@ -142,35 +142,39 @@ Module.zarvok = (function () {
   const textCanvas =
     typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
   const textContext = textCanvas.getContext('2d', { willReadFrequently: true });
-  let coverage = new Uint8Array(0);
+  let lastText = { width: 0, height: 0, coverage: new Uint8Array(0) };
 
   function fontOf(pixels, bold) {
     return (bold ? 'bold ' : '') + pixels + 'px "Liberation Sans", Arimo, Arial, Helvetica, sans-serif';
   }
 
-  // Renders a line in white and keeps its coverage; returns [width, height].
+  // Renders a line in white: its width, the font's line height (the text cell, as the desktop's
+  // renderer gives it: the ascent and descent rounded up together, the baseline at the ascent
+  // rounded up) and its coverage, 0 to 255 per pixel.
   function renderText(text, pixels, bold) {
     textContext.font = fontOf(pixels, bold);
     const metrics = textContext.measureText(text);
     const ascent = Math.ceil(metrics.fontBoundingBoxAscent);
-    const height = ascent + Math.ceil(metrics.fontBoundingBoxDescent);
+    const height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
     const width = text.length === 0 ? 0 : Math.ceil(metrics.width);
-    coverage = new Uint8Array(width * height);
-    if (width === 0 || height === 0) return [width, height];
-    if (textCanvas.width < width) textCanvas.width = width;
-    if (textCanvas.height < height) textCanvas.height = height;
-    textContext.clearRect(0, 0, width, height);
-    textContext.font = fontOf(pixels, bold);
-    textContext.fillStyle = '#fff';
-    textContext.textBaseline = 'alphabetic';
-    textContext.fillText(text, 0, ascent);
-    const rgba = textContext.getImageData(0, 0, width, height).data;
-    for (let i = 0; i < coverage.length; ++i) coverage[i] = rgba[i * 4 + 3];
-    return [width, height];
+    const coverage = new Uint8Array(width * height);
+    if (width > 0 && height > 0) {
+      if (textCanvas.width < width) textCanvas.width = width;
+      if (textCanvas.height < height) textCanvas.height = height;
+      textContext.clearRect(0, 0, width, height);
+      textContext.font = fontOf(pixels, bold);
+      textContext.fillStyle = '#fff';
+      textContext.textBaseline = 'alphabetic';
+      textContext.fillText(text, 0, ascent);
+      const rgba = textContext.getImageData(0, 0, width, height).data;
+      for (let i = 0; i < coverage.length; ++i) coverage[i] = rgba[i * 4 + 3];
+    }
+    lastText = { width, height, coverage };
+    return lastText;
   }
 
   function copyCoverage(pointer) {
-    HEAPU8.set(coverage, pointer);
+    HEAPU8.set(lastText.coverage, pointer);
   }
 
   // ---- Pictures: decoded by the browser while the page loaded ----

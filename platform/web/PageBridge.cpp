@@ -43,9 +43,9 @@ EM_JS(void, zarvok_show_ended, (), {
 });
 
 EM_JS(void, zarvok_render_text, (const char* text, double pixels, int bold, int* width, int* height), {
-    const size = Module.zarvok.renderText(UTF8ToString(text), pixels, bold !== 0);
-    HEAP32[width >> 2] = size[0];
-    HEAP32[height >> 2] = size[1];
+    const line = Module.zarvok.renderText(UTF8ToString(text), pixels, bold !== 0);
+    HEAP32[width >> 2] = line.width;
+    HEAP32[height >> 2] = line.height;
 });
 
 EM_JS(void, zarvok_copy_text_coverage, (std::uint8_t* coverage), {
