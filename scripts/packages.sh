@@ -2,6 +2,8 @@
 # Sourced by play.sh, test.sh and .ci/run.
 
 BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fontconfig fonts-liberation2"
+WEB_PACKAGES="cmake make python3 emscripten"
+WEB_TEST_PACKAGES="chromium chromium-driver python3-selenium"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.
