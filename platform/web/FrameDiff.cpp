@@ -11,12 +11,20 @@ std::size_t offset(int x, int y, int width) {
     return std::size_t(y) * std::size_t(width) + std::size_t(x);
 }
 
-bool rowDiffers(std::span<const std::uint32_t> shown, std::span<const std::uint32_t> current,
-                int width, int y) {
-    const std::size_t start = offset(0, y, width);
-    return !std::equal(current.begin() + std::ptrdiff_t(start),
-                       current.begin() + std::ptrdiff_t(start + std::size_t(width)),
-                       shown.begin() + std::ptrdiff_t(start));
+// The first and one past the last column in which a row of two pictures differs; first == width
+// when the rows are equal.
+struct RowChange {
+    int first;
+    int end;
+};
+
+RowChange rowChange(const std::uint32_t* shown, const std::uint32_t* current, int width) {
+    const std::uint32_t* firstShown = std::mismatch(shown, shown + width, current).first;
+    const int first = int(firstShown - shown);
+    if (first == width) return {width, width};
+    int end = width;
+    while (shown[end - 1] == current[end - 1]) --end;
+    return {first, end};
 }
 
 } // namespace
@@ -24,41 +32,34 @@ bool rowDiffers(std::span<const std::uint32_t> shown, std::span<const std::uint3
 ChangedArea changedArea(std::span<const std::uint32_t> shown,
                         std::span<const std::uint32_t> current, int width, int height) {
     if (shown.size() != current.size()) return ChangedArea{0, 0, width, height};
-    int top = 0;
-    while (top < height && !rowDiffers(shown, current, width, top)) ++top;
-    if (top == height) return {};
-    int bottom = height - 1;
-    while (!rowDiffers(shown, current, width, bottom)) --bottom;
+    int top = height;
+    int bottom = -1;
     int left = width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = 0; x < left; ++x) {
-            if (shown[offset(x, y, width)] != current[offset(x, y, width)]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = width - 1; x > right; --x) {
-            if (shown[offset(x, y, width)] != current[offset(x, y, width)]) {
-                right = x;
-                break;
-            }
-        }
+    int right = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = offset(0, y, width);
+        const RowChange change = rowChange(shown.data() + row, current.data() + row, width);
+        if (change.first == width) continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, change.first);
+        right = std::max(right, change.end);
     }
-    return ChangedArea{left, top, right - left + 1, bottom - top + 1};
+    if (bottom < 0) return {};
+    return ChangedArea{left, top, right - left, bottom - top + 1};
 }
 
 void copyAsRgba(std::span<const std::uint32_t> picture, int width, const ChangedArea& area,
-                std::vector<std::uint8_t>& rgba) {
-    rgba.resize(std::size_t(area.width) * std::size_t(area.height) * 4);
-    std::uint8_t* out = rgba.data();
+                std::span<std::uint8_t> rgba) {
     for (int y = area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-            const std::uint32_t pixel = picture[offset(x, y, width)];
-            *out++ = std::uint8_t(pixel >> 16);
-            *out++ = std::uint8_t(pixel >> 8);
-            *out++ = std::uint8_t(pixel);
-            *out++ = 0xFF;
+        const std::uint32_t* in = picture.data() + offset(area.x, y, width);
+        std::uint8_t* out = rgba.data() + offset(area.x, y, width) * 4;
+        for (int x = 0; x < area.width; ++x) {
+            const std::uint32_t pixel = in[x];
+            out[4 * x] = std::uint8_t(pixel >> 16);
+            out[4 * x + 1] = std::uint8_t(pixel >> 8);
+            out[4 * x + 2] = std::uint8_t(pixel);
+            out[4 * x + 3] = 0xFF;
         }
     }
 }
@@ -67,8 +68,7 @@ void copyArea(std::span<const std::uint32_t> current, std::span<std::uint32_t> s
               const ChangedArea& area) {
     for (int y = area.y; y < area.y + area.height; ++y) {
         const std::size_t start = offset(area.x, y, width);
-        std::copy_n(current.begin() + std::ptrdiff_t(start), area.width,
-                    shown.begin() + std::ptrdiff_t(start));
+        std::copy_n(current.data() + start, area.width, shown.data() + start);
     }
 }
 

@@ -19,9 +19,10 @@ struct ChangedArea {
 ChangedArea changedArea(std::span<const std::uint32_t> shown,
                         std::span<const std::uint32_t> current, int width, int height);
 
-// The area of a picture (0x00RRGGBB) as opaque RGBA bytes, the canvas's pixel format.
+// Copies the area of a picture (0x00RRGGBB) into its mirror in opaque RGBA bytes, the canvas's
+// pixel format; the mirror has the picture's size, four bytes a pixel.
 void copyAsRgba(std::span<const std::uint32_t> picture, int width, const ChangedArea& area,
-                std::vector<std::uint8_t>& rgba);
+                std::span<std::uint8_t> rgba);
 
 // Copies the area of the current picture into the shown one.
 void copyArea(std::span<const std::uint32_t> current, std::span<std::uint32_t> shown, int width,

@@ -117,9 +117,29 @@ Module.zarvok = (function () {
   // ---- The picture ----
   const screen = canvas.getContext('2d', { alpha: false });
 
-  function putPixels(x, y, width, height, rgbaPointer) {
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgbaPointer, width * height * 4);
-    screen.putImageData(new ImageData(bytes, width, height), x, y);
+  // The changed areas wait for the next display frame, which copies their union at once: the
+  // game's timer runs faster than the display, and no frame is asked for while nothing changes.
+  const pending = { picture: null, left: 0, top: 0, right: 0, bottom: 0 };
+
+  function showArea(x, y, width, height, rgbaPointer, pictureWidth, pictureHeight) {
+    if (pending.picture === null) {
+      Object.assign(pending, { left: x, top: y, right: x + width, bottom: y + height });
+      requestAnimationFrame(copyPendingArea);
+    } else {
+      pending.left = Math.min(pending.left, x);
+      pending.top = Math.min(pending.top, y);
+      pending.right = Math.max(pending.right, x + width);
+      pending.bottom = Math.max(pending.bottom, y + height);
+    }
+    pending.picture = { pointer: rgbaPointer, width: pictureWidth, height: pictureHeight };
+  }
+
+  function copyPendingArea() {
+    const picture = pending.picture;
+    pending.picture = null;
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, picture.pointer, picture.width * picture.height * 4);
+    screen.putImageData(new ImageData(bytes, picture.width, picture.height), 0, 0, pending.left, pending.top,
+      pending.right - pending.left, pending.bottom - pending.top);
   }
 
   function setCanvasSize(width, height) {
@@ -294,7 +314,7 @@ Module.zarvok = (function () {
   canvas.focus();
 
   return {
-    waitForEvents, nextEvent, showBox, putPixels, setCanvasSize, stageSize, nextFrame,
+    waitForEvents, nextEvent, showBox, showArea, setCanvasSize, stageSize, nextFrame,
     renderText, copyCoverage, picture, copyPicture, decodeSound, playSound, stopSound, showEnded,
   };
 })();

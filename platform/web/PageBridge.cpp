@@ -12,8 +12,8 @@ EM_JS(int, zarvok_next_event, (int* values), {
     return Module.zarvok.nextEvent(values);
 });
 
-EM_JS(void, zarvok_put_pixels, (int x, int y, int width, int height, const std::uint8_t* rgba), {
-    Module.zarvok.putPixels(x, y, width, height, rgba);
+EM_JS(void, zarvok_show_area, (int x, int y, int width, int height, const std::uint8_t* rgba, int pictureWidth, int pictureHeight), {
+    Module.zarvok.showArea(x, y, width, height, rgba, pictureWidth, pictureHeight);
 });
 
 EM_JS(void, zarvok_set_canvas_size, (int width, int height), {

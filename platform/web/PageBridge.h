@@ -13,8 +13,10 @@ void zarvok_wait_for_events(int timeoutMs) EM_IMPORT(__asyncjs__zarvok_wait_for_
 // Takes the next queued event: its PageEvent code (0 when there is none) and its values.
 int zarvok_next_event(int* values);
 
-// The picture: a rectangle of RGBA pixels onto the page's canvas, and the canvas's shown size.
-void zarvok_put_pixels(int x, int y, int width, int height, const std::uint8_t* rgba);
+// The picture: an area of the RGBA picture (of pictureWidth by pictureHeight pixels, which stays
+// where it is) to copy onto the page's canvas at the next display frame; the canvas's shown size.
+void zarvok_show_area(int x, int y, int width, int height, const std::uint8_t* rgba,
+                      int pictureWidth, int pictureHeight);
 void zarvok_set_canvas_size(int width, int height);
 void zarvok_stage_size(int* width, int* height);
 // Waits for the next display frame.

@@ -104,17 +104,20 @@ void WebApplication::runTimerEvent() {
     });
 }
 
-// Copies what changed since the last time onto the page's canvas.
+// Hands what changed since the last time to the page, which copies it onto its canvas at the
+// next display frame; nothing changed, no frame is asked for.
 void WebApplication::present() {
     if (!form_) return;
     const std::vector<std::uint32_t>& picture = form_->Canvas.pixelData();
     const int width = form_->ClientWidth();
-    const ChangedArea area = changedArea(shown_, picture, width, form_->ClientHeight());
+    const int height = form_->ClientHeight();
+    const ChangedArea area = changedArea(shown_, picture, width, height);
     if (area.empty()) return;
-    copyAsRgba(picture, width, area, rgba_);
-    zarvok_put_pixels(area.x, area.y, area.width, area.height, rgba_.data());
     shown_.resize(picture.size());
+    rgba_.resize(picture.size() * 4);
     copyArea(picture, shown_, width, area);
+    copyAsRgba(picture, width, area, rgba_);
+    zarvok_show_area(area.x, area.y, area.width, area.height, rgba_.data(), width, height);
 }
 
 // Sizes the canvas on the page: the picture scaled to fit, by a whole factor where one fits.

@@ -37,8 +37,8 @@ class WebApplication final : public FramePresenter, public ErrorReporter {
     TimerSchedule timer_;
     int pictureWidth_ = 0; // the form's picture, kept for sizing the canvas after the form
     int pictureHeight_ = 0;
-    std::vector<std::uint32_t> shown_; // the picture the canvas shows
-    std::vector<std::uint8_t> rgba_;   // the changed area on its way to the canvas
+    std::vector<std::uint32_t> shown_; // the picture as last handed to the page
+    std::vector<std::uint8_t> rgba_;   // the same in RGBA, which the page copies to its canvas
 
     bool finished() const { return restart_ || form_->Closed(); }
     void eventLoop();

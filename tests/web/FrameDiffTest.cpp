@@ -65,11 +65,21 @@ void theAreaIsCopiedAsOpaqueRgbaAndIntoTheShownPicture() {
     current[1 * Width + 2] = 0x00FF8001;
     current[2 * Width + 3] = 0x00123456;
     const ChangedArea area{2, 1, 2, 2};
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> rgba(Width * Height * 4, 0x55);
     zarvok::copyAsRgba(current, Width, area, rgba);
-    const std::vector<std::uint8_t> expected = {0xFF, 0x80, 0x01, 0xFF, 0,    0,    0,    0xFF,
-                                                0,    0,    0,    0xFF, 0x12, 0x34, 0x56, 0xFF};
-    expect(rgba == expected, "RGBA of the area");
+    auto pixelAt = [&rgba](int x, int y) {
+        const std::size_t at = std::size_t(y * Width + x) * 4;
+        return std::vector<std::uint8_t>(rgba.begin() + std::ptrdiff_t(at),
+                                         rgba.begin() + std::ptrdiff_t(at + 4));
+    };
+    using Bytes = std::vector<std::uint8_t>;
+    expect(pixelAt(2, 1) == Bytes{0xFF, 0x80, 0x01, 0xFF}, "RGBA of a changed pixel");
+    expect(pixelAt(3, 2) == Bytes{0x12, 0x34, 0x56, 0xFF}, "RGBA of another changed pixel");
+    expect(pixelAt(3, 1) == Bytes{0, 0, 0, 0xFF}, "RGBA of a black pixel of the area");
+    expect(pixelAt(1, 1) == Bytes{0x55, 0x55, 0x55, 0x55} &&
+               pixelAt(4, 2) == Bytes{0x55, 0x55, 0x55, 0x55} &&
+               pixelAt(2, 3) == Bytes{0x55, 0x55, 0x55, 0x55},
+           "the RGBA mirror outside the area is left alone");
     std::vector<std::uint32_t> shown(Width * Height, 0x777777);
     zarvok::copyArea(current, shown, Width, area);
     expect(shown[1 * Width + 2] == 0x00FF8001 && shown[2 * Width + 3] == 0x00123456,
