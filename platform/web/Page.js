@@ -271,7 +271,8 @@ Module.zarvok = (function () {
   document.getElementById('playAgain').addEventListener('click', restart);
 
   // ---- A levels file of the player's own ----
-  const LevelsFilePath = '/ZARVOK!.TXT';
+  // The levels file in the game's folder, which is the page's working directory.
+  const LevelsFileName = 'ZARVOK!.TXT';
 
   function useLevelsFile(file) {
     file.arrayBuffer().then(
@@ -282,7 +283,7 @@ Module.zarvok = (function () {
           showBox('Zarvok!', logic.levelsFileMessage(file.name, problem));
           return;
         }
-        FS.writeFile(LevelsFilePath, bytes);
+        FS.writeFile(LevelsFileName, bytes);
         document.getElementById('levelsName').textContent = file.name;
         restart();
       },

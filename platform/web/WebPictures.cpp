@@ -4,7 +4,11 @@
 #include "platform/web/PageBridge.h"
 #include "platform/web/WebFiles.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zarvok {
@@ -13,7 +17,11 @@ namespace {
 
 // The name the page's loader kept the decoded picture under: the absolute path.
 std::string absolutePath(const std::string& path) {
-    return path.starts_with('/') ? path : "/" + path;
+    if (path.starts_with('/')) return path;
+    std::string folder(PATH_MAX, '\0');
+    if (!getcwd(folder.data(), folder.size())) return "/" + path;
+    folder.resize(std::strlen(folder.c_str()));
+    return (folder == "/" ? folder : folder + "/") + path;
 }
 
 [[noreturn]] void failToLoad(const std::string& path, const std::string& reason) {

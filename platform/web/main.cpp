@@ -8,6 +8,8 @@
 #include "platform/web/WebSound.h"
 #include "platform/web/WebText.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 
@@ -26,6 +28,8 @@ zarvok::RunEnd runOneGame(zarvok::WebApplication& app, const zarvok::PlatformSer
 } // namespace
 
 int main() {
+    // The game reads its files from the folder it starts in.
+    if (chdir(ZARVOK_PAGE_FOLDER) != 0) return 1;
     zarvok::WebApplication app;
     zarvok::WebTextRenderer text;
     zarvok::WebPictureLoader pictures;

@@ -228,6 +228,54 @@ class PageTest(unittest.TestCase):
         # The game goes on with its own levels.
         self.start_and_move_up()
 
+    def test_a_game_error_shows_in_the_box_and_on_the_console_and_the_game_goes_on(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.driver.execute_script("Module.FS.unlink('/zarvok/ARROW.WAV');")
+        self.press(Keys.ENTER)
+        message = 'Cannot open sound "/zarvok/ARROW.WAV": File not found'
+        self.assertEqual(poll(self.error_box, 10), message)
+        # The console's log quotes the message, its quotation marks escaped.
+        self.assertTrue(any('zarvok: Cannot open sound' in error and 'ARROW.WAV' in error and
+                            'File not found' in error for error in self.console_errors()),
+                        self.console_errors())
+        # The game waits while the box is open; closing it lets the new game go on.
+        self.driver.find_element(By.CSS_SELECTOR, '#errorBox button').click()
+        self.assertTrue(poll(lambda: self.error_box() is None, 10))
+        self.press(Keys.ARROW_UP, Keys.ARROW_UP)
+        above = (self.player[0] - 1, self.player[1])
+        self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), above), 15),
+                        'the game did not go on after the box')
+
+    def test_the_picture_scales_by_whole_factors_and_a_click_on_the_exit_strip_ends_the_game(self):
+        self.driver.set_window_size(1500, 1200)
+        self.open_page()
+        self.wait_for_level(self.walls)
+        canvas = self.driver.find_element(By.ID, 'canvas')
+        width, height = self.driver.execute_script(
+            'const box = arguments[0].getBoundingClientRect(); return [box.width, box.height];',
+            canvas)
+        factor = width / pagedriver.PICTURE_WIDTH
+        self.assertGreaterEqual(factor, 2)
+        self.assertEqual((factor, height), (int(factor), pagedriver.PICTURE_HEIGHT * factor))
+        self.assertEqual(canvas.value_of_css_property('image-rendering'), 'pixelated')
+        # A point of the exit strip, (470, 223) in the picture, from the canvas's centre.
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, int((470 + 0.5) * factor - width / 2),
+            int((223 + 0.5) * factor - height / 2)).click().perform()
+        ended = self.driver.find_element(By.ID, 'ended')
+        self.assertTrue(poll(ended.is_displayed, 10), 'the click did not reach the exit strip')
+
+    def test_the_idle_page_asks_for_no_display_frames(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        poll(lambda: False, 2)  # the opening's last frames
+        self.driver.execute_script(
+            'window.framesAsked = 0; const ask = window.requestAnimationFrame;'
+            'window.requestAnimationFrame = (f) => { ++window.framesAsked; return ask(f); };')
+        poll(lambda: False, 3)
+        self.assertEqual(self.driver.execute_script('return window.framesAsked'), 0)
+
     def test_the_whole_download_stays_under_one_megabyte(self):
         sizes = {name: os.path.getsize(os.path.join(BUILD, name)) for name in PAGE_FILES}
         self.assertLess(sum(sizes.values()), 1024 * 1024, sizes)
