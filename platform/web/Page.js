@@ -256,6 +256,15 @@ Module.zarvok = (function () {
     sound.playing = source;
   }
 
+  // What the page's audio has: its context's state ('none' before the first key or click) and
+  // the sounds decoded so far.
+  function audioState() {
+    return {
+      context: sound.context ? sound.context.state : sound.failed ? 'failed' : 'none',
+      decoded: Array.from(sound.buffers.keys()).sort(),
+    };
+  }
+
   // ---- The end of the game, and a new start ----
   function showEnded() {
     stopSound();
@@ -316,6 +325,7 @@ Module.zarvok = (function () {
 
   return {
     waitForEvents, nextEvent, showBox, showArea, setCanvasSize, stageSize, nextFrame,
-    renderText, copyCoverage, picture, copyPicture, decodeSound, playSound, stopSound, showEnded,
+    renderText, copyCoverage, picture, copyPicture, decodeSound, playSound, stopSound, audioState,
+    showEnded,
   };
 })();

@@ -179,6 +179,20 @@ class PageTest(unittest.TestCase):
         self.start_and_move_up()
         self.assertEqual(self.console_errors(), [])
 
+    def test_the_sounds_are_decoded_at_once_and_audio_starts_with_the_first_key(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        def audio():
+            return self.driver.execute_script('return Module.zarvok.audioState();')
+
+        self.assertEqual(poll(lambda: audio()['decoded'], 10), ['/zarvok/BOMB.WAV'])
+        self.assertEqual(audio()['context'], 'none', 'no audio before a key or click')
+        self.press(Keys.ENTER)
+        both = ['/zarvok/ARROW.WAV', '/zarvok/BOMB.WAV']
+        self.assertTrue(poll(lambda: audio()['decoded'] == both, 10), audio())
+        self.assertTrue(poll(lambda: audio()['context'] == 'running', 10), audio())
+        self.assertEqual(self.console_errors(), [])
+
     def test_esc_stops_the_game_and_shows_its_seconds_between_asterisks(self):
         self.open_page()
         self.wait_for_level(self.walls)
