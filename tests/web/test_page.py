@@ -261,6 +261,22 @@ class PageTest(unittest.TestCase):
         self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), above), 15),
                         'the game did not go on after the box')
 
+    def test_the_page_losing_the_focus_ends_the_game(self):
+        losses = {
+            'the window loses the focus': "window.dispatchEvent(new Event('blur'));",
+            'the tab is hidden': "Object.defineProperty(document, 'visibilityState', "
+                                 "{value: 'hidden'}); document.dispatchEvent("
+                                 "new Event('visibilitychange'));",
+        }
+        for loss, script in losses.items():
+            with self.subTest(loss):
+                self.open_page()
+                self.wait_for_level(self.walls)
+                ended = self.driver.find_element(By.ID, 'ended')
+                self.assertFalse(ended.is_displayed())
+                self.driver.execute_script(script)
+                self.assertTrue(poll(ended.is_displayed, 10), 'the game did not end')
+
     def test_the_picture_scales_by_whole_factors_and_a_click_on_the_exit_strip_ends_the_game(self):
         self.driver.set_window_size(1500, 1200)
         self.open_page()
