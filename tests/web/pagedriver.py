@@ -4,6 +4,7 @@ import base64
 import contextlib
 import os
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -94,6 +95,24 @@ class Picture:
     def pixel(self, x, y):
         at = (y * PICTURE_WIDTH + x) * 4
         return (self.rgba[at] << 16) | (self.rgba[at + 1] << 8) | self.rgba[at + 2]
+
+
+def read_bmp(path):
+    """The pixels (0xRRGGBB, top row first) of an uncompressed 24-bit .bmp, as the game's
+    generators write them: (width, height, pixels)."""
+    with open(path, 'rb') as bmp:
+        data = bmp.read()
+    offset, = struct.unpack_from('<I', data, 10)
+    width, height, _, bits = struct.unpack_from('<iiHH', data, 18)
+    assert bits == 24, '%s: %d bits a pixel' % (path, bits)
+    stride = (width * 3 + 3) & ~3
+    pixels = []
+    for y in range(abs(height)):
+        row = offset + (abs(height) - 1 - y if height > 0 else y) * stride
+        for x in range(width):
+            b, g, r = data[row + 3 * x:row + 3 * x + 3]
+            pixels.append((r << 16) | (g << 8) | b)
+    return width, abs(height), pixels
 
 
 def read_picture(driver):

@@ -172,6 +172,17 @@ class PageTest(unittest.TestCase):
         moved = poll(lambda: not cell_is_black(read_picture(self.driver), above)
                      and cell_is_black(read_picture(self.driver), self.player), 15)
         self.assertTrue(moved, 'the tank did not move from %s to %s' % (self.player, above))
+        # The tank is the desktop's picture, pixel for pixel: the browser's decoder changed nothing.
+        width, height, tank = pagedriver.read_bmp(os.path.join(BUILD, 'game', 'pp01.bmp'))
+        left, top = cell_origin(above)
+
+        def differences():
+            picture = read_picture(self.driver)
+            shown = [picture.pixel(left + x, top + y) for y in range(height) for x in range(width)]
+            return sum(a != b for a, b in zip(shown, tank))
+
+        self.assertTrue(poll(lambda: differences() == 0, 5),
+                        '%d pixels of the tank facing up differ' % differences())
 
     def test_enter_starts_a_game_and_an_arrow_key_moves_the_tank_one_cell(self):
         self.open_page()
