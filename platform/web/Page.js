@@ -115,7 +115,7 @@ Module.zarvok = (function () {
   window.addEventListener('resize', () => post({ type: 'resize' }));
 
   // ---- The picture ----
-  const screen = canvas.getContext('2d', { alpha: false });
+  const canvasContext = canvas.getContext('2d', { alpha: false });
 
   // The changed areas wait for the next display frame, which copies their union at once: the
   // game's timer runs faster than the display, and no frame is asked for while nothing changes.
@@ -138,7 +138,7 @@ Module.zarvok = (function () {
     const picture = pending.picture;
     pending.picture = null;
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, picture.pointer, picture.width * picture.height * 4);
-    screen.putImageData(new ImageData(bytes, picture.width, picture.height), 0, 0, pending.left, pending.top,
+    canvasContext.putImageData(new ImageData(bytes, picture.width, picture.height), 0, 0, pending.left, pending.top,
       pending.right - pending.left, pending.bottom - pending.top);
   }
 
