@@ -5,6 +5,9 @@ BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontcon
 # The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).
 WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
+# The browser build (web.sh) and its tests in headless Chromium (tests/web/run.sh).
+WEB_PACKAGES="cmake make python3 emscripten"
+WEB_TEST_PACKAGES="chromium chromium-driver python3-selenium"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.
 ensure_packages() {

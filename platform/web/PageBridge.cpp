@@ -1,0 +1,78 @@
+// The bridge's definitions: each hands over to Module.zarvok (Page.js).
+#include "platform/web/PageBridge.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_ASYNC_JS(void, zarvok_wait_for_events, (int timeoutMs), {
+    await Module.zarvok.waitForEvents(timeoutMs);
+});
+
+EM_JS(int, zarvok_next_event, (int* values), {
+    return Module.zarvok.nextEvent(values);
+});
+
+EM_JS(void, zarvok_show_area, (int x, int y, int width, int height, const std::uint8_t* rgba, int pictureWidth, int pictureHeight), {
+    Module.zarvok.showArea(x, y, width, height, rgba, pictureWidth, pictureHeight);
+});
+
+EM_JS(void, zarvok_set_canvas_size, (int width, int height), {
+    Module.zarvok.setCanvasSize(width, height);
+});
+
+EM_JS(void, zarvok_stage_size, (int* width, int* height), {
+    const size = Module.zarvok.stageSize();
+    HEAP32[width >> 2] = size[0];
+    HEAP32[height >> 2] = size[1];
+});
+
+EM_ASYNC_JS(void, zarvok_next_frame, (), {
+    await Module.zarvok.nextFrame();
+});
+
+EM_JS(void, zarvok_set_title, (const char* title), {
+    document.title = UTF8ToString(title);
+});
+
+EM_ASYNC_JS(void, zarvok_show_box, (const char* title, const char* message), {
+    await Module.zarvok.showBox(UTF8ToString(title), UTF8ToString(message));
+});
+
+EM_JS(void, zarvok_show_ended, (), {
+    Module.zarvok.showEnded();
+});
+
+EM_JS(void, zarvok_render_text, (const char* text, double pixels, int bold, int* width, int* height), {
+    const line = Module.zarvok.renderText(UTF8ToString(text), pixels, bold !== 0);
+    HEAP32[width >> 2] = line.width;
+    HEAP32[height >> 2] = line.height;
+});
+
+EM_JS(void, zarvok_copy_text_coverage, (std::uint8_t* coverage), {
+    Module.zarvok.copyCoverage(coverage);
+});
+
+EM_JS(int, zarvok_picture_size, (const char* path, int* width, int* height), {
+    const image = Module.zarvok.picture(UTF8ToString(path));
+    if (!image) return 0;
+    HEAP32[width >> 2] = image.width;
+    HEAP32[height >> 2] = image.height;
+    return 1;
+});
+
+EM_JS(void, zarvok_copy_picture, (const char* path, std::uint8_t* rgba), {
+    Module.zarvok.copyPicture(UTF8ToString(path), rgba);
+});
+
+EM_JS(void, zarvok_decode_sound, (const char* path), {
+    Module.zarvok.decodeSound(UTF8ToString(path));
+});
+
+EM_JS(void, zarvok_play_sound, (const char* path), {
+    Module.zarvok.playSound(UTF8ToString(path));
+});
+
+EM_JS(void, zarvok_stop_sound, (), {
+    Module.zarvok.stopSound();
+});
+// clang-format on

@@ -1,0 +1,50 @@
+#pragma once
+// The calls from the game's side into the page (Page.js). Those marked "waits" give the browser
+// its turn and return when the awaited thing has happened (Asyncify); they are declared with
+// their import names, which the definitions in PageBridge.cpp give them.
+#include <emscripten/em_macros.h>
+
+#include <cstdint>
+
+extern "C" {
+
+// Waits until the page has queued an event, or timeoutMs ms have passed (none: -1 waits on).
+void zarvok_wait_for_events(int timeoutMs) EM_IMPORT(__asyncjs__zarvok_wait_for_events);
+// Takes the next queued event: its PageEvent code (0 when there is none) and its values.
+int zarvok_next_event(int* values);
+
+// The picture: an area of the RGBA picture (of pictureWidth by pictureHeight pixels, which stays
+// where it is) to copy onto the page's canvas at the next display frame; the canvas's shown size.
+void zarvok_show_area(int x, int y, int width, int height, const std::uint8_t* rgba,
+                      int pictureWidth, int pictureHeight);
+void zarvok_set_canvas_size(int width, int height);
+void zarvok_stage_size(int* width, int* height);
+// Waits for the next display frame.
+void zarvok_next_frame() EM_IMPORT(__asyncjs__zarvok_next_frame);
+void zarvok_set_title(const char* title);
+
+// Shows the error box and waits until it is closed.
+void zarvok_show_box(const char* title, const char* message) EM_IMPORT(__asyncjs__zarvok_show_box);
+// Shows that the game has ended, with the offer to start it again.
+void zarvok_show_ended();
+
+// Renders a line of text and keeps its coverage; then copies it (width * height bytes).
+void zarvok_render_text(const char* text, double pixels, int bold, int* width, int* height);
+void zarvok_copy_text_coverage(std::uint8_t* coverage);
+
+// The size of a picture the browser decoded while the page loaded (0 when it did not), and its
+// RGBA pixels.
+int zarvok_picture_size(const char* path, int* width, int* height);
+void zarvok_copy_picture(const char* path, std::uint8_t* rgba);
+
+void zarvok_decode_sound(const char* path);
+void zarvok_play_sound(const char* path);
+void zarvok_stop_sound();
+}
+
+namespace zarvok {
+
+// The codes zarvok_next_event gives (Page.js's EventCode).
+enum class PageEvent { None = 0, Key = 1, Mouse = 2, Deactivate = 3, Resize = 4, Restart = 5 };
+
+} // namespace zarvok

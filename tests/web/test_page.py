@@ -1,0 +1,326 @@
+"""The game's page in a real headless Chromium: it loads cleanly, shows the opening, plays, takes
+levels files of the player's own and refuses damaged ones in its box.
+
+Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
+unittest discover -s tests/web -p 'test_*.py'"""
+import os
+import shutil
+import tempfile
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import pagedriver
+from pagedriver import poll, read_picture, text_defects
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.path.abspath(os.environ.get('ZARVOK_WEB_BUILD', os.path.join(REPO, 'build-web')))
+PAGE_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'favicon.png']
+
+BLACK = 0x000000
+MAROON = 0x800000
+OLIVE = 0x808000
+LIME = 0x00FF00
+FUCHSIA = 0xFF00FF
+PANEL_TEXT_X = 482
+CELL = 40
+FIELD = 10  # the field's top-left corner
+
+
+def shipped_level_one():
+    """Level 1 of the shipped levels file: (row, column) of its walls and of the player."""
+    with open(os.path.join(REPO, 'data', 'ZARVOK!.TXT'), encoding='latin-1') as levels:
+        rows = levels.read().splitlines()[14:25]
+    walls = [(r, c) for r, row in enumerate(rows) for c, cell in enumerate(row) if cell == '1']
+    player = next((r, c) for r, row in enumerate(rows) for c, cell in enumerate(row) if cell == '2')
+    return walls, player
+
+
+def cell_origin(cell):
+    row, col = cell
+    return FIELD + col * CELL, FIELD + row * CELL
+
+
+def opening_defects(picture, walls):
+    """Pixels of the frame, the first panel separator and the walls that are not as drawn."""
+    defects = []
+
+    def expect(x, y, colour, what):
+        if len(defects) < 5 and picture.pixel(x, y) != colour:
+            defects.append('%s at (%d, %d) is %06x' % (what, x, y, picture.pixel(x, y)))
+
+    # The frame (5, 8)-(620, 455), but for the box at the top left where the pacing star lands.
+    for x in range(5, 620):
+        if x >= 16:
+            expect(x, 8, MAROON, 'frame')
+        expect(x, 454, MAROON, 'frame')
+    for y in range(32, 455):
+        expect(5, y, MAROON, 'frame')
+    for y in range(8, 455):
+        expect(619, y, MAROON, 'frame')
+    for x in range(461, 613):
+        expect(x, 56, MAROON, 'separator')
+    expect(460, 56, BLACK, 'left of the separator')
+    expect(613, 56, BLACK, 'right of the separator')
+    # A wall is olive from 1 to 38 pixels into its cell, its outer ring black.
+    for wall in walls:
+        left, top = cell_origin(wall)
+        for dy in range(CELL):
+            for dx in range(CELL):
+                ring = dx in (0, CELL - 1) or dy in (0, CELL - 1)
+                expect(left + dx, top + dy, BLACK if ring else OLIVE, 'wall %s' % (wall,))
+    return defects
+
+
+def cell_is_black(picture, cell):
+    left, top = cell_origin(cell)
+    return all(picture.pixel(left + dx, top + dy) == BLACK
+               for dy in range(CELL) for dx in range(CELL))
+
+
+def levels_file(level_rows, hits='1', fire_threshold='2'):
+    """A levels file: settings where enemies never fire, then the given levels."""
+    settings = ['Timer', '15', 'Fire', fire_threshold, 'Bonus', '100', 'Hits', hits, 'Lives', '3',
+                'Reserved', '0', 'Levels follow', 'Level 1']
+    lines = settings + [row for level in level_rows for row in level + ['next']]
+    return '\r\n'.join(lines) + '\r\n'
+
+
+# An enemy walled in on three sides right above the player, who faces it: one shot wins.
+WALLED_IN_ENEMY = ['00000000000'] * 8 + ['00000100000', '00001310000', '00000200000']
+
+DROP_FILE = """
+const dropped = new DataTransfer();
+dropped.items.add(new File([arguments[0]], arguments[1], {type: 'text/plain'}));
+document.getElementById('stage').dispatchEvent(
+    new DragEvent('drop', {dataTransfer: dropped, bubbles: true, cancelable: true}));
+"""
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        missing = [name for name in PAGE_FILES if not os.path.exists(os.path.join(BUILD, name))]
+        if missing:
+            raise unittest.SkipTest('no web build in %s (missing %s)' % (BUILD, ', '.join(missing)))
+        # The page from a sub-path of the server, as on any static host.
+        cls.root = tempfile.mkdtemp(prefix='zarvok-web-')
+        os.makedirs(os.path.join(cls.root, 'games'))
+        os.symlink(BUILD, os.path.join(cls.root, 'games', 'zarvok'))
+        cls.server = pagedriver.StaticServer(cls.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def setUp(self):
+        self.driver = pagedriver.start_browser()
+        self.addCleanup(self.driver.quit)
+        self.walls, self.player = shipped_level_one()
+
+    def open_page(self):
+        self.driver.get(self.server.url('games/zarvok/'))
+
+    def wait_for_level(self, walls, what='level 1 after the opening'):
+        found = poll(lambda: not opening_defects(read_picture(self.driver), walls), 30)
+        self.assertTrue(found, '%s: %s' % (what, opening_defects(read_picture(self.driver), walls)))
+
+    def press(self, *keys):
+        for key in keys:
+            ActionChains(self.driver).send_keys(key).perform()
+
+    def console_errors(self):
+        return [entry['message'] for entry in self.driver.get_log('browser')
+                if entry['level'] == 'SEVERE']
+
+    def wait_for_text(self, x, y, text, colour, point_size=15):
+        found = poll(lambda: not text_defects(self.driver, read_picture(self.driver), x, y, text,
+                                              point_size, colour), 20)
+        self.assertTrue(found, '"%s" at (%d, %d): %s' % (
+            text, x, y, text_defects(self.driver, read_picture(self.driver), x, y, text,
+                                     point_size, colour)[:5]))
+
+    def error_box(self):
+        box = self.driver.find_element(By.ID, 'errorBox')
+        if box.get_attribute('open') is None:
+            return None
+        return self.driver.find_element(By.ID, 'errorMessage').text
+
+    def drop_levels(self, text, name='ZARVOK!.TXT'):
+        self.driver.execute_script(DROP_FILE, text, name)
+
+    def test_the_page_loads_without_console_errors_and_shows_the_panel_and_level_one(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        picture = read_picture(self.driver)
+        self.assertEqual(opening_defects(picture, self.walls), [])
+        self.assertEqual(text_defects(self.driver, picture, PANEL_TEXT_X, 380, 'Seconds:', 15,
+                                      FUCHSIA), [])
+        self.assertEqual(self.driver.execute_script("return document.querySelector('title').text"),
+                         'Zarvok!  Vastel ')
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute('id'), 'canvas')
+        self.assertEqual(self.console_errors(), [])
+
+    def start_and_move_up(self):
+        """Enter starts a game; the first Up arms the tank, the second drives it one cell."""
+        above = (self.player[0] - 1, self.player[1])
+        self.assertTrue(cell_is_black(read_picture(self.driver), above))
+        self.press(Keys.ENTER, Keys.ARROW_UP, Keys.ARROW_UP)
+        moved = poll(lambda: not cell_is_black(read_picture(self.driver), above)
+                     and cell_is_black(read_picture(self.driver), self.player), 15)
+        self.assertTrue(moved, 'the tank did not move from %s to %s' % (self.player, above))
+        # The tank is the desktop's picture, pixel for pixel: the browser's decoder changed nothing.
+        width, height, tank = pagedriver.read_bmp(os.path.join(BUILD, 'game', 'pp01.bmp'))
+        left, top = cell_origin(above)
+
+        def differences():
+            picture = read_picture(self.driver)
+            shown = [picture.pixel(left + x, top + y) for y in range(height) for x in range(width)]
+            return sum(a != b for a, b in zip(shown, tank))
+
+        self.assertTrue(poll(lambda: differences() == 0, 5),
+                        '%d pixels of the tank facing up differ' % differences())
+
+    def test_enter_starts_a_game_and_an_arrow_key_moves_the_tank_one_cell(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.start_and_move_up()
+        self.assertEqual(self.console_errors(), [])
+
+    def test_the_sounds_are_decoded_at_once_and_audio_starts_with_the_first_key(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        def audio():
+            return self.driver.execute_script('return Module.zarvok.audioState();')
+
+        self.assertEqual(poll(lambda: audio()['decoded'], 10), ['/zarvok/BOMB.WAV'])
+        self.assertEqual(audio()['context'], 'none', 'no audio before a key or click')
+        self.press(Keys.ENTER)
+        both = ['/zarvok/ARROW.WAV', '/zarvok/BOMB.WAV']
+        self.assertTrue(poll(lambda: audio()['decoded'] == both, 10), audio())
+        self.assertTrue(poll(lambda: audio()['context'] == 'running', 10), audio())
+        self.assertEqual(self.console_errors(), [])
+
+    def test_esc_stops_the_game_and_shows_its_seconds_between_asterisks(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.start_and_move_up()
+        self.press(Keys.ESCAPE)
+        shown = poll(lambda: next((seconds for seconds in range(0, 30) if not text_defects(
+            self.driver, read_picture(self.driver), PANEL_TEXT_X, 410, '   * %d *' % seconds, 15,
+            FUCHSIA)), None), 15)
+        self.assertIsNotNone(shown, 'no "* N *" under "Seconds:"')
+
+    def test_esc_with_no_game_running_ends_it_and_the_page_offers_a_new_one(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.press(Keys.ESCAPE)
+        ended = self.driver.find_element(By.ID, 'ended')
+        self.assertTrue(poll(ended.is_displayed, 10), 'the page does not show that the game ended')
+        self.driver.find_element(By.ID, 'playAgain').click()
+        self.assertTrue(poll(lambda: not ended.is_displayed(), 10))
+        self.wait_for_level(self.walls, 'level 1 after Play again')
+
+    def test_a_dropped_levels_file_plays_its_level_and_a_hit_on_the_enemy_wins(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.drop_levels(levels_file([WALLED_IN_ENEMY]), 'easy.txt')
+        walls = [(8, 5), (9, 4), (9, 6)]
+        self.wait_for_level(walls, 'the dropped level')
+        self.assertEqual(self.driver.find_element(By.ID, 'levelsName').text, 'easy.txt')
+        self.press(Keys.ENTER, Keys.ARROW_UP, Keys.SPACE)
+        self.wait_for_text(PANEL_TEXT_X, 295, 'Game over.', LIME)
+        self.wait_for_text(PANEL_TEXT_X, 332, 'Victory !', LIME)
+        self.assertEqual(self.console_errors(), [])
+
+    def test_a_damaged_levels_file_shows_its_message_in_the_box_and_the_game_goes_on(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        picker = self.driver.find_element(By.ID, 'levelsPicker')
+        self.driver.execute_script('arguments[0].hidden = false;', picker)
+        damaged = os.path.join(tempfile.mkdtemp(prefix='zarvok-levels-'), 'broken.txt')
+        with open(damaged, 'wb') as levels:
+            levels.write(b'Timer\r\n15\r\n\x00\x00\x07\xff binary')
+        picker.send_keys(damaged)
+        message = poll(self.error_box, 10)
+        self.assertEqual(message, 'Cannot play the levels of "broken.txt": it is not a text file.')
+        self.driver.find_element(By.CSS_SELECTOR, '#errorBox button').click()
+        self.assertTrue(poll(lambda: self.error_box() is None, 10))
+        self.assertEqual(self.driver.find_element(By.ID, 'levelsName').text, 'ZARVOK!.TXT')
+        # The game goes on with its own levels.
+        self.start_and_move_up()
+
+    def test_a_game_error_shows_in_the_box_and_on_the_console_and_the_game_goes_on(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.driver.execute_script("Module.FS.unlink('/zarvok/ARROW.WAV');")
+        self.press(Keys.ENTER)
+        message = 'Cannot open sound "/zarvok/ARROW.WAV": File not found'
+        self.assertEqual(poll(self.error_box, 10), message)
+        # The console's log quotes the message, its quotation marks escaped.
+        self.assertTrue(any('zarvok: Cannot open sound' in error and 'ARROW.WAV' in error and
+                            'File not found' in error for error in self.console_errors()),
+                        self.console_errors())
+        # The game waits while the box is open; closing it lets the new game go on.
+        self.driver.find_element(By.CSS_SELECTOR, '#errorBox button').click()
+        self.assertTrue(poll(lambda: self.error_box() is None, 10))
+        self.press(Keys.ARROW_UP, Keys.ARROW_UP)
+        above = (self.player[0] - 1, self.player[1])
+        self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), above), 15),
+                        'the game did not go on after the box')
+
+    def test_the_page_losing_the_focus_ends_the_game(self):
+        losses = {
+            'the window loses the focus': "window.dispatchEvent(new Event('blur'));",
+            'the tab is hidden': "Object.defineProperty(document, 'visibilityState', "
+                                 "{value: 'hidden'}); document.dispatchEvent("
+                                 "new Event('visibilitychange'));",
+        }
+        for loss, script in losses.items():
+            with self.subTest(loss):
+                self.open_page()
+                self.wait_for_level(self.walls)
+                ended = self.driver.find_element(By.ID, 'ended')
+                self.assertFalse(ended.is_displayed())
+                self.driver.execute_script(script)
+                self.assertTrue(poll(ended.is_displayed, 10), 'the game did not end')
+
+    def test_the_picture_scales_by_whole_factors_and_a_click_on_the_exit_strip_ends_the_game(self):
+        self.driver.set_window_size(1500, 1200)
+        self.open_page()
+        self.wait_for_level(self.walls)
+        canvas = self.driver.find_element(By.ID, 'canvas')
+        width, height = self.driver.execute_script(
+            'const box = arguments[0].getBoundingClientRect(); return [box.width, box.height];',
+            canvas)
+        factor = width / pagedriver.PICTURE_WIDTH
+        self.assertGreaterEqual(factor, 2)
+        self.assertEqual((factor, height), (int(factor), pagedriver.PICTURE_HEIGHT * factor))
+        self.assertEqual(canvas.value_of_css_property('image-rendering'), 'pixelated')
+        # A point of the exit strip, (470, 223) in the picture, from the canvas's centre.
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, int((470 + 0.5) * factor - width / 2),
+            int((223 + 0.5) * factor - height / 2)).click().perform()
+        ended = self.driver.find_element(By.ID, 'ended')
+        self.assertTrue(poll(ended.is_displayed, 10), 'the click did not reach the exit strip')
+
+    def test_the_idle_page_asks_for_no_display_frames(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        poll(lambda: False, 2)  # the opening's last frames
+        self.driver.execute_script(
+            'window.framesAsked = 0; const ask = window.requestAnimationFrame;'
+            'window.requestAnimationFrame = (f) => { ++window.framesAsked; return ask(f); };')
+        poll(lambda: False, 3)
+        self.assertEqual(self.driver.execute_script('return window.framesAsked'), 0)
+
+    def test_the_whole_download_stays_under_one_megabyte(self):
+        sizes = {name: os.path.getsize(os.path.join(BUILD, name)) for name in PAGE_FILES}
+        self.assertLess(sum(sizes.values()), 1024 * 1024, sizes)
+
+
+if __name__ == '__main__':
+    unittest.main()
