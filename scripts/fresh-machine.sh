@@ -292,6 +292,7 @@ key=$(printf '%s %s minbase' "$MIRROR" "$SUITE" | sha256sum | cut -c1-16)
 TARBALL=$CACHE/$SUITE-minbase-$key.tar.gz
 
 ROOT=$(mktemp -d /tmp/zarvok-fresh.XXXXXX)
+chmod 755 "$ROOT"
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
