@@ -304,9 +304,12 @@ prepare_root
 stage "copy the tree"
 copy_tree
 
+# A failing test.sh still lets play.sh be checked, so that one run tells both.
 stage "./test.sh"
-IN_ROOT_COMMAND="./test.sh" in_root
+test_status=0
+IN_ROOT_COMMAND="./test.sh" in_root || test_status=$?
 
 stage "./play.sh"
 check_play
 stage_end
+[ "$test_status" -eq 0 ] || die "./test.sh failed in the fresh system (status $test_status)"
