@@ -167,9 +167,16 @@ end_processes_in_root() {
     return 0
 }
 
-# Runs a command line in the fresh system as root, with a clean environment, in the repository.
+# Runs IN_ROOT_COMMAND in the fresh system as root, with a clean environment and the given
+# variables, in the repository.
+# shellcheck disable=SC2120
 in_root() {
-    chroot "$ROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+    (exec_in_root "$@")
+}
+
+# The same in place of the calling shell, so that a background job's id is the command's own.
+exec_in_root() {
+    exec chroot "$ROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         DEBIAN_FRONTEND=noninteractive "$@" /bin/bash -c "cd /work/$repo_name && $IN_ROOT_COMMAND"
 }
@@ -235,7 +242,7 @@ check_play() {
     display=:$(cat "$display_file")
     echo "Xvfb on display $display"
 
-    IN_ROOT_COMMAND="exec ./play.sh" in_root DISPLAY="$display" SDL_AUDIODRIVER=dummy \
+    IN_ROOT_COMMAND="exec ./play.sh" exec_in_root DISPLAY="$display" SDL_AUDIODRIVER=dummy \
         >"$ROOT.play.log" 2>&1 &
     local play_pid=$!
     local found='' i
