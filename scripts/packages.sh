@@ -1,25 +1,39 @@
 # Debian packages the game needs, and a function that installs the missing ones.
-# Sourced by play.sh, test.sh and .ci/run.
+# Sourced by play.sh, test.sh, .ci/run and the scripts that need tools.
 
-BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fontconfig fonts-liberation2"
+# What the game needs at run time: packaging/runtime-packages.txt, which the .deb's Depends and
+# its test read too. An entry "a | b" becomes "a|b": installed when either is, else a is.
+RUNTIME_PACKAGES=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' \
+    "$(dirname "${BASH_SOURCE[0]}")/../packaging/runtime-packages.txt" | tr '\n' ' ')
+BUILD_PACKAGES="$RUNTIME_PACKAGES cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
+# What scripts/fresh-machine.sh needs on the host to make a clean Debian system.
+FRESH_MACHINE_PACKAGES="debootstrap debian-archive-keyring git"
 # The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).
 WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
 # The browser build (web.sh) and its tests in headless Chromium (tests/web/run.sh).
 WEB_PACKAGES="cmake make python3 emscripten"
 WEB_TEST_PACKAGES="chromium chromium-driver python3-selenium"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.
+# PKG may be "a|b": satisfied by either, and a is the one installed.
 ensure_packages() {
-    local missing=()
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
+    local missing=() entry alternative found
+    for entry in "$@"; do
+        found=
+        for alternative in ${entry//|/ }; do
+            if dpkg-query -W -f='${Status}' "$alternative" 2>/dev/null |
+                grep -q "install ok installed"; then
+                found=1
+                break
+            fi
+        done
+        [ -n "$found" ] || missing+=("${entry%%|*}")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Zarvok! needs these Debian packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
         echo "then run this command again." >&2
         exit 1
     fi

@@ -8,6 +8,7 @@ set -eu
 BINDIR=games
 
 build=$1
+: "${RUNTIME_PACKAGES_FILE:?}"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zarvok-deb.XXXXXX")
 trap 'rm -rf -- "$WORK"' EXIT
 
@@ -38,12 +39,16 @@ check_control() {
     [ -n "$(field Description)" ] || fail "the package has no Description"
     # Depends, split at the commas into its entries.
     depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//')
-    for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1; do
-        printf '%s\n' "$depends" | grep -qE "^$package( \(|$)" ||
-            fail "Depends has no $package: $(field Depends)"
-    done
-    printf '%s\n' "$depends" | grep -qxF "fonts-liberation2 | fonts-dejavu-core" ||
-        fail "Depends has no \"fonts-liberation2 | fonts-dejavu-core\": $(field Depends)"
+    # Every entry of the run-time packages file, a single package with or without a version,
+    # an alternative exactly as written.
+    grep -v '^#' "$RUNTIME_PACKAGES_FILE" | while IFS= read -r entry; do
+        [ -n "$entry" ] || continue
+        case $entry in
+        *"|"*) printf '%s\n' "$depends" | grep -qxF "$entry" ;;
+        *) printf '%s\n' "$depends" | grep -qE "^$entry( \(|\$)" ;;
+        esac || echo "Depends has no \"$entry\": $(field Depends)"
+    done >"$WORK/missing-depends"
+    [ ! -s "$WORK/missing-depends" ] || fail "$(cat "$WORK/missing-depends")"
     dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the control file"
 }
 
