@@ -17,8 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every program stands alone: no libstdc++, libgcc or winpthread DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# -O2 as in the desktop build: -O3 wakes a false -Wrestrict of GCC 12 in std::string.
+# -O2 as in the desktop build.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# mingw-w64's GCC 12 warns falsely of overlapping copies inside std::string's operator+ where it
+# inlines them (a known fault of GCC 12's -Wrestrict, fixed in GCC 13); it would stop the build
+# with warnings as errors.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 # Build steps and tests run the Windows programs through Wine, in a prefix of the build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

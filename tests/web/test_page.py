@@ -310,12 +310,19 @@ class PageTest(unittest.TestCase):
     def test_the_idle_page_asks_for_no_display_frames(self):
         self.open_page()
         self.wait_for_level(self.walls)
-        poll(lambda: False, 2)  # the opening's last frames
         self.driver.execute_script(
             'window.framesAsked = 0; const ask = window.requestAnimationFrame;'
             'window.requestAnimationFrame = (f) => { ++window.framesAsked; return ask(f); };')
-        poll(lambda: False, 3)
-        self.assertEqual(self.driver.execute_script('return window.framesAsked'), 0)
+
+        def frames_asked_within(seconds):
+            self.driver.execute_script('window.framesAsked = 0;')
+            poll(lambda: False, seconds)
+            return self.driver.execute_script('return window.framesAsked')
+
+        # The opening's pacing delays ask for frames until it ends, later on a loaded machine:
+        # wait for its end (a second without frames), then the idle page must stay quiet.
+        self.assertTrue(poll(lambda: frames_asked_within(1) == 0, 30), 'the opening never ended')
+        self.assertEqual(frames_asked_within(3), 0)
 
     def test_the_whole_download_stays_under_one_megabyte(self):
         sizes = {name: os.path.getsize(os.path.join(BUILD, name)) for name in PAGE_FILES}
