@@ -1,6 +1,6 @@
 // The picture of the game's own error box: the message's lines, the size and the OK button.
 #include "platform/ErrorBox.h"
-#include "platform/sdl/SdlText.h"
+#include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@ namespace {
 constexpr int FontSize = 10;
 constexpr int MaxWidth = 440;
 
+// The text renderer of the backend the tests are built for.
 TextRenderer& text() {
-    static SdlTextRenderer renderer;
-    return renderer;
+    static HeadlessPlatform platform;
+    return platform.services().text;
 }
 
 int widthOf(const std::string& line) {
