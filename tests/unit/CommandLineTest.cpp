@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "support/GameFixture.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace zarvok::test {
@@ -89,9 +90,11 @@ TEST(CommandLineTest, ParsesEachFormAndRejectsTheRest) {
 
 TEST(CommandLineTest, RelativePathsAreTakenFromTheStartFolder) {
     EXPECT_EQ(fromStartFolder("levels", ""), "levels");
-    EXPECT_EQ(fromStartFolder("levels", "/home/me"), "/home/me/levels");
+    // Joined with the platform's own separator.
+    const std::filesystem::path home = "/home/me";
+    EXPECT_EQ(fromStartFolder("levels", "/home/me"), (home / "levels").string());
     EXPECT_EQ(fromStartFolder("/srv/levels", "/home/me"), "/srv/levels");
-    EXPECT_EQ(fromStartFolder("../x.txt", "/home/me"), "/home/me/../x.txt");
+    EXPECT_EQ(fromStartFolder("../x.txt", "/home/me"), (home / "../x.txt").string());
 }
 
 class CommandLineRun : public GameFixture {
