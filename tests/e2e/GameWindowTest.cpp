@@ -515,17 +515,10 @@ class WindowManagerTest : public GameWindowTest {
   protected:
     void SetUp() override {
         GameWindowTest::SetUp();
-        const std::filesystem::path ready = dir_.path() / "window-manager-ready";
-        ChildProcess::Options options;
-        options.argv = {"openbox", "--sm-disable", "--startup", "touch '" + ready.string() + "'"};
-        options.setEnv = {{"DISPLAY", xvfb_->display()}};
-        options.stderrFile = dir_.path() / "openbox.txt";
-        windowManager_ = std::make_unique<ChildProcess>(options);
-        ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(ready); }, StartTimeout))
-            << "openbox did not start (is it installed?): " << readFile(options.stderrFile);
+        windowManager_ = std::make_unique<OpenboxManager>(xvfb_->display());
     }
 
-    std::unique_ptr<ChildProcess> windowManager_;
+    std::unique_ptr<OpenboxManager> windowManager_;
 };
 
 class FullscreenTest : public WindowManagerTest, public ::testing::WithParamInterface<std::string> {
