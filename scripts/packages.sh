@@ -5,8 +5,8 @@
 # its test read too. An entry "a | b" becomes "a|b": installed when either is, else a is.
 RUNTIME_PACKAGES=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' \
     "$(dirname "${BASH_SOURCE[0]}")/../packaging/runtime-packages.txt" | tr '\n' ' ')
-BUILD_PACKAGES="$RUNTIME_PACKAGES cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
+BUILD_PACKAGES="$RUNTIME_PACKAGES cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
 # What scripts/fresh-machine.sh needs on the host to make a clean Debian system.
 FRESH_MACHINE_PACKAGES="debootstrap debian-archive-keyring git"
 # The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlApplication.h"
 #include "platform/BoxAftermath.h"
 #include "platform/PixmapFile.h"
+#include "platform/ShownPicture.h"
 #include "platform/TimerSchedule.h"
 #include "platform/WindowLayout.h"
 #include "platform/WindowPlacement.h"
@@ -10,6 +11,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlWindowMode.h"
+#include "platform/sdl/X11Window.h"
 
 #include <SDL.h>
 
@@ -115,10 +117,17 @@ struct SdlApplication::Impl {
     WindowOptions windowOptions;
     FullscreenSwitch fullscreen;
     std::unique_ptr<SdlGamepads> gamepads;
+    // On X11: the window's own connection side, and the scaled picture it sends from when the
+    // window is not at the picture's own size.
+    std::unique_ptr<X11Window> x11;
+    SDL_Surface* scaledPicture = nullptr;
+    ShownPicture shownPicture;
 
     void createWindow();
     void applyIcon();
     void present();
+    void presentThroughX11(bool whole, const std::vector<PixelArea>& areas);
+    void presentThroughSurface(bool whole, const std::vector<PixelArea>& areas);
     void pace();
     void runFormHandler(const std::function<void()>& handler);
     bool finished() const { return quit || form->Closed(); }
@@ -164,19 +173,58 @@ void SdlApplication::Impl::applyIcon() {
     SDL_FreeSurface(surface);
 }
 
-// Shows what the form drew since the last present: its changed areas, or the whole picture
-// after the window was resized, exposed or restored (or its surface replaced).
+// Shows what the form drew since the last present and the window does not show yet: the changed
+// pixels, or the whole picture after the window was resized, exposed or restored. A hidden window
+// is sent nothing; it is shown whole.
 void SdlApplication::Impl::present() {
-    if (!window || !form) return;
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target || target->w <= 0 || target->h <= 0) return;
-    const bool whole = wholePending || target != lastTarget;
-    const PictureLayout layout =
-        fitPicture(target->w, target->h, form->ClientWidth(), form->ClientHeight());
-    const std::vector<SDL_Rect> updated = drawPicture(target, layout, form->Canvas, whole);
-    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
+    if (!window || !form || !shown) return;
+    const bool whole = wholePending;
+    const std::vector<PixelArea> areas =
+        whole ? std::vector<PixelArea>{} : shownPicture.changes(form->Canvas);
+    if (x11)
+        presentThroughX11(whole, areas);
+    else
+        presentThroughSurface(whole, areas);
+    // After sending, so that the first picture is not kept waiting by the copy.
+    if (whole) shownPicture.showWhole(form->Canvas);
     form->Canvas.forgetChanges();
     wholePending = false;
+}
+
+void SdlApplication::Impl::presentThroughX11(bool whole, const std::vector<PixelArea>& areas) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const TCanvas& canvas = form->Canvas;
+    if (width == canvas.Width() && height == canvas.Height()) {
+        // At the picture's own size the window is sent the canvas's pixels as they are.
+        std::vector<SDL_Rect> rects;
+        if (whole) rects.push_back({0, 0, width, height});
+        for (const PixelArea& area : areas) rects.push_back(toSdlRect(area));
+        x11->put(canvas.pixelData().data(), width, height, width, rects);
+        return;
+    }
+    if (!scaledPicture || scaledPicture->w != width || scaledPicture->h != height) {
+        SDL_FreeSurface(scaledPicture);
+        scaledPicture =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        if (!scaledPicture) return;
+        whole = true;
+    }
+    const PictureLayout layout = fitPicture(width, height, canvas.Width(), canvas.Height());
+    const std::vector<SDL_Rect> updated = drawPicture(scaledPicture, layout, canvas, whole, areas);
+    x11->put(static_cast<const std::uint32_t*>(scaledPicture->pixels), width, height,
+             scaledPicture->pitch / 4, updated);
+}
+
+void SdlApplication::Impl::presentThroughSurface(bool whole, const std::vector<PixelArea>& areas) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target || target->w <= 0 || target->h <= 0) return;
+    const PictureLayout layout =
+        fitPicture(target->w, target->h, form->ClientWidth(), form->ClientHeight());
+    const std::vector<SDL_Rect> updated =
+        drawPicture(target, layout, form->Canvas, whole || target != lastTarget, areas);
+    if (!updated.empty()) SDL_UpdateWindowSurfaceRects(window, updated.data(), int(updated.size()));
     lastTarget = target;
 }
 
@@ -208,7 +256,9 @@ void SdlApplication::Impl::eventLoop() {
     while (!finished()) {
         waitForWork();
         SDL_Event event;
-        while (!finished() && SDL_PollEvent(&event)) handle(event);
+        while (!finished() &&
+               SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(event);
         checkFocusAfterBox();
         gamepadRepeat();
         if (finished()) break;
@@ -225,16 +275,22 @@ void SdlApplication::Impl::eventLoop() {
     }
 }
 
-// Sleeps until an event arrives or the timer falls due; returns at once when a paint waits.
+// Sleeps until an event arrives or the timer falls due; returns at once when a paint waits. The
+// events stay queued for the loop.
 void SdlApplication::Impl::waitForWork() {
-    if (paintPending) return;
     int timeout = soonerWait(timer.waitMs(SDL_GetTicks64()), gamepads->waitMs(SDL_GetTicks64()));
     if (const auto check = boxAftermath.msUntilFocusCheck(SDL_GetTicks64()))
         timeout = soonerWait(timeout, int(*check));
-    if (timeout == 0) return;
-    SDL_Event event;
-    const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
-    if (got) handle(event);
+    if (paintPending) timeout = 0;
+    // On X11 the loop sleeps on the connection itself, unless a controller needs SDL's polling.
+    if (x11 && SDL_NumJoysticks() == 0) {
+        SDL_PumpEvents();
+        if (timeout != 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+            x11->waitForInput(timeout))
+            SDL_PumpEvents();
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, timeout);
 }
 
 void SdlApplication::Impl::handle(const SDL_Event& event) {
@@ -353,6 +409,8 @@ bool SdlApplication::Impl::whileBoxOpen(const SDL_Event& event) {
 SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
     // The window surface keeps memory low; no GL renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    prepareX11Connection();
+    noMessageBusLaunch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(noDisplayMessage(SDL_GetError()));
     if (const std::optional<std::string> unseen = unseenDisplay()) {
@@ -363,6 +421,8 @@ SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
 
 SdlApplication::~SdlApplication() {
     impl_->gamepads.reset();
+    impl_->x11.reset();
+    SDL_FreeSurface(impl_->scaledPicture);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }
@@ -380,6 +440,7 @@ int SdlApplication::run(TForm& form) {
     self.form = &form;
     self.gamepads = std::make_unique<SdlGamepads>();
     self.createWindow();
+    self.x11 = X11Window::attach(self.window);
     self.runFormHandler([&form] { form.FormCreate(); });
     if (self.finished()) return 0;
     SDL_ShowWindow(self.window);

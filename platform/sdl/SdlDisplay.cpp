@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 namespace zarvok {
@@ -42,6 +45,15 @@ std::optional<std::string> unseenDisplay() {
                                     [&](std::string_view name) { return sameName(name, driver); });
     if (!unseen || askedForByName(driver)) return std::nullopt;
     return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+void noMessageBusLaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    // The user's bus, where the client looks before launching one.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    // Not an address type the client knows: it reports no bus and launches nothing.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 std::string noDisplayMessage(const std::string& reason) {

@@ -9,6 +9,11 @@ namespace zarvok {
 // for it by name: SDL falls back to one when neither DISPLAY nor WAYLAND_DISPLAY is set.
 std::optional<std::string> unseenDisplay();
 
+// Names no session bus for SDL's D-Bus client when the desktop names none and has no user bus:
+// the client would otherwise have one launched, which forks, searches the PATH and, where
+// dbus-launch is installed, starts a bus daemon that outlives the game. Call it before SDL starts.
+void noMessageBusLaunch();
+
 // The one line that says there is no display and how to run the game, after "zarvok: ".
 std::string noDisplayMessage(const std::string& reason);
 

@@ -4,10 +4,6 @@ namespace zarvok {
 
 namespace {
 
-SDL_Rect toSdl(const PixelArea& area) {
-    return {area.left, area.top, area.width(), area.height()};
-}
-
 // Paints the window black around the picture.
 void fillMargins(SDL_Surface* target, const PictureLayout& layout) {
     const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
@@ -33,12 +29,13 @@ std::vector<SDL_Rect> drawWhole(SDL_Surface* picture, SDL_Surface* target,
 }
 
 std::vector<SDL_Rect> drawChanges(SDL_Surface* picture, SDL_Surface* target,
-                                  const PictureLayout& layout, const TCanvas& canvas) {
+                                  const PictureLayout& layout,
+                                  const std::vector<PixelArea>& areas) {
     std::vector<SDL_Rect> updated;
-    updated.reserve(canvas.changedAreas().size());
-    for (const PixelArea& area : canvas.changedAreas()) {
-        SDL_Rect source = toSdl(area);
-        SDL_Rect place = toSdl(layout.toWindow(area));
+    updated.reserve(areas.size());
+    for (const PixelArea& area : areas) {
+        SDL_Rect source = toSdlRect(area);
+        SDL_Rect place = toSdlRect(layout.toWindow(area));
         updated.push_back(place); // the blit may clip its copy of the place
         SDL_BlitScaled(picture, &source, target, &place);
     }
@@ -52,14 +49,24 @@ SDL_Surface* wrapPixels(const std::uint32_t* pixels, int width, int height) {
                                               width * 4, SDL_PIXELFORMAT_RGB888);
 }
 
+SDL_Rect toSdlRect(const PixelArea& area) {
+    return {area.left, area.top, area.width(), area.height()};
+}
+
 std::vector<SDL_Rect> drawPicture(SDL_Surface* target, const PictureLayout& layout,
                                   const TCanvas& canvas, bool whole) {
-    if (!whole && canvas.changedAreas().empty()) return {};
+    return drawPicture(target, layout, canvas, whole, canvas.changedAreas());
+}
+
+std::vector<SDL_Rect> drawPicture(SDL_Surface* target, const PictureLayout& layout,
+                                  const TCanvas& canvas, bool whole,
+                                  const std::vector<PixelArea>& areas) {
+    if (!whole && areas.empty()) return {};
     SDL_Surface* picture = wrapPixels(canvas.pixelData().data(), canvas.Width(), canvas.Height());
     if (!picture) return {};
     std::vector<SDL_Rect> updated = whole || !layout.wholeFactor()
                                         ? drawWhole(picture, target, layout)
-                                        : drawChanges(picture, target, layout, canvas);
+                                        : drawChanges(picture, target, layout, areas);
     SDL_FreeSurface(picture);
     return updated;
 }

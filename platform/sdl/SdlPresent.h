@@ -19,5 +19,11 @@ SDL_Surface* wrapPixels(const std::uint32_t* pixels, int width, int height);
 // is whole, as scaled parts would not meet the whole picture's pixels exactly.
 std::vector<SDL_Rect> drawPicture(SDL_Surface* target, const PictureLayout& layout,
                                   const TCanvas& canvas, bool whole);
+// The same for a chosen list of the canvas's areas in place of all it changed.
+std::vector<SDL_Rect> drawPicture(SDL_Surface* target, const PictureLayout& layout,
+                                  const TCanvas& canvas, bool whole,
+                                  const std::vector<PixelArea>& areas);
+
+SDL_Rect toSdlRect(const PixelArea& area);
 
 } // namespace zarvok

@@ -45,41 +45,77 @@ struct SdlTextRenderer::FontHandle {
     }
 };
 
+namespace {
+
+// Faces are opened at this size, then given the size each text asks for.
+constexpr int FirstPointSize = 12;
+constexpr int Dpi = 96;
+
+std::unique_ptr<SdlTextRenderer::FontHandle> openFace(const std::string& path, int pointSize) {
+    auto handle = std::make_unique<SdlTextRenderer::FontHandle>();
+    handle->font = TTF_OpenFontDPI(path.c_str(), pointSize, Dpi, Dpi);
+    if (!handle->font) throw EFileError("Cannot open font \"" + path + "\": " + TTF_GetError());
+    return handle;
+}
+
+// Draws a text and throws it away: the first text of a face loads the rasteriser's and the
+// shaper's code and tables, which is then done before the first paint asks.
+void drawFirstText(TTF_Font* font) {
+    SDL_Surface* drawn =
+        TTF_RenderUTF8_Blended(font, "Zarvok! 0123456789", SDL_Color{255, 255, 255, 255});
+    SDL_FreeSurface(drawn);
+}
+
+} // namespace
+
+SdlTextRenderer::LookUp SdlTextRenderer::lookUpFonts() {
+    LookUp found;
+    {
+        const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(
+            FcInitLoadConfigAndFonts(), FcConfigDestroy);
+        found.files = {matchFontFile(config.get(), false), matchFontFile(config.get(), true)};
+    }
+    for (const bool bold : {false, true}) {
+        found.faces[bold] = openFace(bold ? found.files.bold : found.files.regular, FirstPointSize);
+        drawFirstText(found.faces[bold]->font);
+    }
+    return found;
+}
+
 SdlTextRenderer::SdlTextRenderer() {
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
         throw std::runtime_error(std::string("Cannot start the text renderer: ") + TTF_GetError());
     // Loading fontconfig's configuration and caches is the slow part: once, off the main thread.
-    lookUp_ = std::async(std::launch::async, [] {
-        const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(
-            FcInitLoadConfigAndFonts(), FcConfigDestroy);
-        return FontFiles{matchFontFile(config.get(), false), matchFontFile(config.get(), true)};
-    });
+    lookUp_ = std::async(std::launch::async, lookUpFonts);
 }
 
-const SdlTextRenderer::FontFiles& SdlTextRenderer::fontFiles() {
+SdlTextRenderer::LookUp& SdlTextRenderer::lookedUp() {
     if (lookUp_.valid()) {
         try {
-            files_ = lookUp_.get();
+            found_ = lookUp_.get();
         } catch (...) {
             lookUpFailure_ = std::current_exception();
         }
     }
     if (lookUpFailure_) std::rethrow_exception(lookUpFailure_);
-    return files_;
+    return found_;
 }
 
 SdlTextRenderer::~SdlTextRenderer() {
+    // A look-up still running must end before its faces are closed.
+    if (lookUp_.valid()) lookUp_.wait();
     fonts_.clear();
 }
 
 SdlTextRenderer::FontHandle& SdlTextRenderer::font(int pointSize, bool bold) {
     auto& slot = fonts_[{pointSize, bold}];
     if (!slot) {
-        auto handle = std::make_unique<FontHandle>();
-        const std::string& path = bold ? fontFiles().bold : fontFiles().regular;
-        handle->font = TTF_OpenFontDPI(path.c_str(), pointSize, 96, 96);
-        if (!handle->font) throw EFileError("Cannot open font \"" + path + "\": " + TTF_GetError());
-        slot = std::move(handle);
+        LookUp& fonts = lookedUp();
+        std::unique_ptr<FontHandle>& spare = fonts.faces[bold];
+        if (spare && TTF_SetFontSizeDPI(spare->font, pointSize, Dpi, Dpi) == 0)
+            slot = std::move(spare);
+        else
+            slot = openFace(bold ? fonts.files.bold : fonts.files.regular, pointSize);
     }
     return *slot;
 }
