@@ -29,9 +29,10 @@ PixelArea ShownPicture::takeDifferences(const TCanvas& canvas, const PixelArea& 
         const std::size_t row = std::size_t(y) * std::size_t(width_);
         const std::uint32_t* drawn = canvas.pixelData().data() + row;
         std::uint32_t* shown = pixels_.data() + row;
-        const int left = int(
-            std::mismatch(drawn + area.left, drawn + area.right, shown + area.left).first - drawn);
-        if (left == area.right) continue;
+        // Most rows of a drawing are unchanged; comparing them whole is the fast path.
+        if (std::equal(drawn + area.left, drawn + area.right, shown + area.left)) continue;
+        int left = area.left;
+        while (drawn[left] == shown[left]) ++left;
         int right = area.right;
         while (drawn[right - 1] == shown[right - 1]) --right;
         std::copy(drawn + left, drawn + right, shown + left);

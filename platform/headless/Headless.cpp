@@ -80,18 +80,29 @@ void CountingPresenter::presentPacedFrame() {
     present();
 }
 
-void CountingPresenter::present() {
-    if (!canvas) return;
-    const std::vector<std::uint32_t>& pixels = canvas->pixelData();
+namespace {
+
+void copyAreas(const TCanvas& canvas, const std::vector<PixelArea>& areas,
+               std::vector<std::uint32_t>& window) {
+    const std::vector<std::uint32_t>& pixels = canvas.pixelData();
     window.resize(pixels.size(), clBlack);
-    lastAreas = canvas->changedAreas();
-    for (const PixelArea& area : lastAreas) {
+    for (const PixelArea& area : areas) {
         for (int y = area.top; y < area.bottom; ++y) {
-            const std::ptrdiff_t row = std::ptrdiff_t(y) * canvas->Width();
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * canvas.Width();
             std::copy(pixels.begin() + row + area.left, pixels.begin() + row + area.right,
                       window.begin() + row + area.left);
         }
     }
+}
+
+} // namespace
+
+void CountingPresenter::present() {
+    if (!canvas) return;
+    lastAreas = canvas->changedAreas();
+    copyAreas(*canvas, lastAreas, window);
+    lastDifferingAreas = shown.changes(*canvas);
+    copyAreas(*canvas, lastDifferingAreas, differencesWindow);
     canvas->forgetChanges();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Form.h"
 #include "platform/MersenneRandom.h"
 #include "platform/Services.h"
+#include "platform/ShownPicture.h"
 
 #include <cstdint>
 #include <deque>
@@ -46,8 +47,13 @@ class CountingPresenter final : public FramePresenter {
     TCanvas* canvas = nullptr;         // the picture being shown; set by the platform
     std::vector<PixelArea> lastAreas;  // the areas of the last present
     std::vector<std::uint32_t> window; // black until the first present
+    // A second window that is copied only what differs from what it shows, as the desktop's is.
+    ShownPicture shown;
+    std::vector<PixelArea> lastDifferingAreas;
+    std::vector<std::uint32_t> differencesWindow;
     void presentPacedFrame() override;
-    // Copies the canvas's changed areas into the window and forgets them.
+    // Copies the canvas's changed areas into the window, and the parts of them that differ from
+    // what the second window shows into that one, and forgets them.
     void present();
 };
 

@@ -25,6 +25,8 @@ namespace zarvok {
 namespace {
 
 constexpr Uint64 FramesPerSecond = 60;
+// How often a running game on X11 lets SDL look for signals and controllers.
+constexpr Uint64 PumpIntervalMs = 100;
 // A display at least this dense, in dots per inch, counts as HiDPI: the window opens at twice its
 // size there, so the picture looks as large as on an ordinary screen and stays sharp.
 constexpr float DenseDisplayDpi = 144.0f;
@@ -116,11 +118,13 @@ struct SdlApplication::Impl {
     BoxAftermath boxAftermath;
     WindowOptions windowOptions;
     FullscreenSwitch fullscreen;
+    // Started after the first picture: finding controllers need not delay it.
     std::unique_ptr<SdlGamepads> gamepads;
-    // On X11: the window's own connection side, and the scaled picture it sends from when the
-    // window is not at the picture's own size.
+    // On X11: the window's own connection side, and the window-sized picture it sends from when
+    // the window has margins or a fractional scale.
     std::unique_ptr<X11Window> x11;
     SDL_Surface* scaledPicture = nullptr;
+    Uint64 lastPump = 0;
     ShownPicture shownPicture;
 
     void createWindow();
@@ -133,6 +137,8 @@ struct SdlApplication::Impl {
     bool finished() const { return quit || form->Closed(); }
     void eventLoop();
     void waitForWork();
+    void waitOnX11(int timeout);
+    void pump();
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void keyDown(const SDL_KeyboardEvent& event);
@@ -196,14 +202,22 @@ void SdlApplication::Impl::presentThroughX11(bool whole, const std::vector<Pixel
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
     const TCanvas& canvas = form->Canvas;
-    if (width == canvas.Width() && height == canvas.Height()) {
-        // At the picture's own size the window is sent the canvas's pixels as they are.
-        std::vector<SDL_Rect> rects;
-        if (whole) rects.push_back({0, 0, width, height});
-        for (const PixelArea& area : areas) rects.push_back(toSdlRect(area));
-        x11->put(canvas.pixelData().data(), width, height, width, rects);
+    const PictureLayout layout = fitPicture(width, height, canvas.Width(), canvas.Height());
+    const std::vector<PixelArea> wholePicture{{0, 0, canvas.Width(), canvas.Height()}};
+    if (layout.x == 0 && layout.y == 0 && layout.width == width && layout.height == height &&
+        layout.wholeFactor()) {
+        // The window is the picture at its own size or a whole multiple of it: the canvas's
+        // pixels are sent as they are, or scaled on the way out.
+        const int factor = layout.width / canvas.Width();
+        const std::vector<PixelArea>& sent = whole ? wholePicture : areas;
+        if (factor == 1)
+            x11->put(canvas.pixelData().data(), width, height, width, sent);
+        else
+            x11->putScaled(canvas.pixelData().data(), canvas.Width(), canvas.Height(), factor,
+                           sent);
         return;
     }
+    // Margins or a fractional scale: drawn into a window-sized picture, which is sent.
     if (!scaledPicture || scaledPicture->w != width || scaledPicture->h != height) {
         SDL_FreeSurface(scaledPicture);
         scaledPicture =
@@ -211,8 +225,9 @@ void SdlApplication::Impl::presentThroughX11(bool whole, const std::vector<Pixel
         if (!scaledPicture) return;
         whole = true;
     }
-    const PictureLayout layout = fitPicture(width, height, canvas.Width(), canvas.Height());
-    const std::vector<SDL_Rect> updated = drawPicture(scaledPicture, layout, canvas, whole, areas);
+    std::vector<PixelArea> updated;
+    for (const SDL_Rect& rect : drawPicture(scaledPicture, layout, canvas, whole, areas))
+        updated.push_back({rect.x, rect.y, rect.x + rect.w, rect.y + rect.h});
     x11->put(static_cast<const std::uint32_t*>(scaledPicture->pixels), width, height,
              scaledPicture->pitch / 4, updated);
 }
@@ -265,6 +280,7 @@ void SdlApplication::Impl::eventLoop() {
         if (paintPending) {
             paintPending = false;
             runFormHandler([this] { form->FormPaint(); });
+            if (!gamepads) gamepads = std::make_unique<SdlGamepads>();
         } else if (timer.due(SDL_GetTicks64())) {
             timer.fired(SDL_GetTicks64());
             TTimer* formTimer = form->FormTimer();
@@ -278,19 +294,33 @@ void SdlApplication::Impl::eventLoop() {
 // Sleeps until an event arrives or the timer falls due; returns at once when a paint waits. The
 // events stay queued for the loop.
 void SdlApplication::Impl::waitForWork() {
-    int timeout = soonerWait(timer.waitMs(SDL_GetTicks64()), gamepads->waitMs(SDL_GetTicks64()));
+    int timeout = timer.waitMs(SDL_GetTicks64());
+    if (gamepads) timeout = soonerWait(timeout, gamepads->waitMs(SDL_GetTicks64()));
     if (const auto check = boxAftermath.msUntilFocusCheck(SDL_GetTicks64()))
         timeout = soonerWait(timeout, int(*check));
     if (paintPending) timeout = 0;
     // On X11 the loop sleeps on the connection itself, unless a controller needs SDL's polling.
     if (x11 && SDL_NumJoysticks() == 0) {
-        SDL_PumpEvents();
-        if (timeout != 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
-            x11->waitForInput(timeout))
-            SDL_PumpEvents();
+        waitOnX11(timeout);
         return;
     }
     SDL_WaitEventTimeout(nullptr, timeout);
+}
+
+// SDL's pump reads the connection and also turns a SIGTERM or SIGINT that arrived since into
+// SDL_QUIT. The loop pumps when the connection brings input, and otherwise at least every
+// PumpIntervalMs and before a wait without end, so a signal ends the game within that time
+// while a running game wakes once per timer event.
+void SdlApplication::Impl::waitOnX11(int timeout) {
+    const Uint64 now = SDL_GetTicks64();
+    if (timeout <= 0 || now - lastPump >= PumpIntervalMs) pump();
+    if (timeout == 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (x11->waitForInput(timeout)) pump();
+}
+
+void SdlApplication::Impl::pump() {
+    SDL_PumpEvents();
+    lastPump = SDL_GetTicks64();
 }
 
 void SdlApplication::Impl::handle(const SDL_Event& event) {
@@ -341,12 +371,13 @@ void SdlApplication::Impl::gameKey(std::uint16_t code) {
 }
 
 void SdlApplication::Impl::gamepadEvent(const SDL_Event& event) {
+    if (!gamepads) return;
     if (const std::optional<std::uint16_t> code = gamepads->handle(event, SDL_GetTicks64()))
         gameKey(*code);
 }
 
 void SdlApplication::Impl::gamepadRepeat() {
-    if (finished()) return;
+    if (finished() || !gamepads) return;
     if (const std::optional<std::uint16_t> code = gamepads->dueRepeat(SDL_GetTicks64()))
         gameKey(*code);
 }
@@ -406,11 +437,14 @@ bool SdlApplication::Impl::whileBoxOpen(const SDL_Event& event) {
     return true;
 }
 
+void SdlApplication::prepareProcess() {
+    prepareX11Connection();
+    noMessageBusLaunch();
+}
+
 SdlApplication::SdlApplication() : impl_(std::make_unique<Impl>(*this)) {
     // The window surface keeps memory low; no GL renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    prepareX11Connection();
-    noMessageBusLaunch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(noDisplayMessage(SDL_GetError()));
     if (const std::optional<std::string> unseen = unseenDisplay()) {
@@ -438,7 +472,6 @@ void SdlApplication::setWindowOptions(const WindowOptions& options) {
 int SdlApplication::run(TForm& form) {
     Impl& self = *impl_;
     self.form = &form;
-    self.gamepads = std::make_unique<SdlGamepads>();
     self.createWindow();
     self.x11 = X11Window::attach(self.window);
     self.runFormHandler([&form] { form.FormCreate(); });

@@ -21,6 +21,10 @@ class NoDisplayError : public std::runtime_error {
 // form's picture after each of them, and shows errors in a box.
 class SdlApplication final : public FramePresenter, public ErrorReporter {
   public:
+    // Sets the environment that SDL's video start reads (see prepareX11Connection and
+    // noMessageBusLaunch). Call it first thing, before any other thread runs: changing the
+    // environment while another thread reads it is undefined.
+    static void prepareProcess();
     // Initialises SDL's video; throws NoDisplayError when there is no display.
     SdlApplication();
     ~SdlApplication() override;

@@ -26,9 +26,30 @@ struct X11Window::Impl {
     GC gc = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+    std::vector<std::uint32_t> band; // scaled rows on their way out
+
+    // Sets up an image over 0x00RRGGBB pixels in this window's format; false when Xlib cannot.
+    bool imageOver(const std::uint32_t* pixels, int width, int height, int pitch,
+                   XImage& image) const;
+    // Sends a part of an image to a place in the window, in requests the server reads into its
+    // standing buffer: a larger one makes it allocate (and fault in) a buffer the request's size.
+    void putInBands(XImage& image, const PixelArea& part, int windowX, int windowY);
 };
 
 namespace {
+
+// The size of request the X server reads without growing its buffer.
+constexpr int RequestBytes = 16 * 1024;
+
+// Rows of a width that fit one request; at least one.
+int rowsPerRequest(int width) {
+    return std::max(1, RequestBytes / std::max(1, width * 4));
+}
+
+PixelArea clipped(const PixelArea& area, int width, int height) {
+    return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
+            std::min(area.bottom, height)};
+}
 
 // Whether the window's pixels are 32-bit words laid out as the picture's: 0x00RRGGBB, in the
 // byte order of this machine.
@@ -68,43 +89,87 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window) {
         return nullptr;
     impl->visual = attributes.visual;
     impl->depth = attributes.depth;
+    const std::uint32_t pixel = 0;
+    XImage probe;
+    if (!impl->imageOver(&pixel, 1, 1, 1, probe)) return nullptr;
     impl->gc = XCreateGC(impl->display, impl->window, 0, nullptr);
     if (!impl->gc) return nullptr;
     return std::unique_ptr<X11Window>(new X11Window(std::move(impl)));
 }
 
-void X11Window::put(const std::uint32_t* pixels, int width, int height, int pitch,
-                    const std::vector<SDL_Rect>& areas) {
-    XImage image{};
+bool X11Window::Impl::imageOver(const std::uint32_t* pixels, int width, int height, int pitch,
+                                XImage& image) const {
+    image = XImage{};
     image.width = width;
     image.height = height;
     image.format = ZPixmap;
     image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
-    image.byte_order = ImageByteOrder(impl_->display);
+    image.byte_order = ImageByteOrder(display);
     image.bitmap_unit = 32;
     image.bitmap_bit_order = MSBFirst;
     image.bitmap_pad = 32;
-    image.depth = impl_->depth;
+    image.depth = depth;
     image.bytes_per_line = pitch * 4;
     image.bits_per_pixel = 32;
-    image.red_mask = impl_->visual->red_mask;
-    image.green_mask = impl_->visual->green_mask;
-    image.blue_mask = impl_->visual->blue_mask;
-    if (!XInitImage(&image)) return;
-    for (const SDL_Rect& area : areas) {
-        const int left = std::max(area.x, 0);
-        const int top = std::max(area.y, 0);
-        const int right = std::min(area.x + area.w, width);
-        const int bottom = std::min(area.y + area.h, height);
-        if (right <= left || bottom <= top) continue;
-        XPutImage(impl_->display, impl_->window, impl_->gc, &image, left, top, left, top,
-                  unsigned(right - left), unsigned(bottom - top));
+    image.red_mask = visual->red_mask;
+    image.green_mask = visual->green_mask;
+    image.blue_mask = visual->blue_mask;
+    return XInitImage(&image) != 0;
+}
+
+void X11Window::Impl::putInBands(XImage& image, const PixelArea& part, int windowX, int windowY) {
+    const int rows = rowsPerRequest(part.width());
+    for (int top = part.top; top < part.bottom; top += rows) {
+        const int height = std::min(rows, part.bottom - top);
+        XPutImage(display, window, gc, &image, part.left, top, windowX, windowY + top - part.top,
+                  unsigned(part.width()), unsigned(height));
+    }
+}
+
+void X11Window::put(const std::uint32_t* pixels, int width, int height, int pitch,
+                    const std::vector<PixelArea>& areas) {
+    XImage image;
+    if (!impl_->imageOver(pixels, width, height, pitch, image)) return;
+    for (const PixelArea& area : areas) {
+        const PixelArea part = clipped(area, width, height);
+        if (!part.empty()) impl_->putInBands(image, part, part.left, part.top);
+    }
+    XFlush(impl_->display);
+}
+
+void X11Window::putScaled(const std::uint32_t* pixels, int width, int height, int factor,
+                          const std::vector<PixelArea>& areas) {
+    for (const PixelArea& area : areas) {
+        const PixelArea part = clipped(area, width, height);
+        if (part.empty()) continue;
+        // A few source rows at a time, scaled into the band and sent.
+        const int bandWidth = part.width() * factor;
+        const int sourceRows = std::max(1, rowsPerRequest(bandWidth) / factor);
+        impl_->band.resize(std::size_t(bandWidth) * std::size_t(sourceRows * factor));
+        for (int top = part.top; top < part.bottom; top += sourceRows) {
+            const int rows = std::min(sourceRows, part.bottom - top);
+            for (int row = 0; row < rows; ++row) {
+                const std::uint32_t* source =
+                    pixels + std::size_t(top + row) * std::size_t(width) + part.left;
+                std::uint32_t* first = impl_->band.data() + std::size_t(row * factor) * bandWidth;
+                for (int x = 0; x < part.width(); ++x)
+                    std::fill_n(first + x * factor, factor, source[x]);
+                for (int copy = 1; copy < factor; ++copy)
+                    std::copy_n(first, bandWidth, first + std::size_t(copy) * bandWidth);
+            }
+            XImage image;
+            if (!impl_->imageOver(impl_->band.data(), bandWidth, rows * factor, bandWidth, image))
+                return;
+            XPutImage(impl_->display, impl_->window, impl_->gc, &image, 0, 0, part.left * factor,
+                      top * factor, unsigned(bandWidth), unsigned(rows * factor));
+        }
     }
     XFlush(impl_->display);
 }
 
 bool X11Window::waitForInput(int timeoutMs) {
-    if (XEventsQueued(impl_->display, QueuedAlready) > 0) return true;
+    // Events that came with a reply wait inside Xlib, not on the connection.
+    if (XEventsQueued(impl_->display, QueuedAfterReading) > 0) return true;
     pollfd connection{ConnectionNumber(impl_->display), POLLIN, 0};
     return poll(&connection, 1, timeoutMs) != 0;
 }

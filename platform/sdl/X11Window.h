@@ -4,6 +4,8 @@
 // sleeps on the connection itself: SDL's window surface copies every update into shared memory
 // and then waits for the server's answer, and SDL's wait reads the connection many times over on
 // every wake.
+#include "platform/PixelArea.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -27,7 +29,12 @@ class X11Window {
     // Sends areas of a picture (0x00RRGGBB, width x height, rows of pitch pixels) to the same
     // place in the window, clipped to the picture, and flushes them to the server.
     void put(const std::uint32_t* pixels, int width, int height, int pitch,
-             const std::vector<SDL_Rect>& areas);
+             const std::vector<PixelArea>& areas);
+    // The same for a window that shows the picture at a whole multiple of its size from its
+    // top-left corner: each area goes to factor times its place, each pixel a factor by factor
+    // square.
+    void putScaled(const std::uint32_t* pixels, int width, int height, int factor,
+                   const std::vector<PixelArea>& areas);
     // Sleeps until the connection has input, for at most timeoutMs (-1: no limit). Returns
     // whether the wake may have brought events: input, or a signal that SDL turns into one.
     bool waitForInput(int timeoutMs);

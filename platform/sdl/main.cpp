@@ -60,10 +60,13 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             zarvok::runCommandLine(command, startFolder ? startFolder : "", std::cout, std::cerr))
         return *status;
+    zarvok::SdlApplication::prepareProcess();
     try {
-        // First, so that its font look-up runs beside SDL's video start.
+        // Declared first so that it ends last: SDL stops after the text renderer's helper thread.
+        std::unique_ptr<zarvok::SdlApplication> app;
+        // Made first, so that its font look-up runs beside SDL's video start.
         zarvok::SdlTextRenderer text;
-        const std::unique_ptr<zarvok::SdlApplication> app = openApplication();
+        app = openApplication();
         if (!app) return 1;
         app->setWindowOptions({command.fullscreen, command.scale});
         return runGame(*app, text);

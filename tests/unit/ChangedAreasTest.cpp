@@ -31,6 +31,12 @@ std::string describe(const std::vector<PixelArea>& areas) {
     return text;
 }
 
+long long pixelsIn(const std::vector<PixelArea>& areas) {
+    return std::accumulate(areas.begin(), areas.end(), 0LL, [](long long sum, const PixelArea& a) {
+        return sum + (long long)a.width() * a.height();
+    });
+}
+
 PixelArea textCell(TForm1& form, int x, int y, int pointSize, const std::string& text) {
     form.Canvas.Font.Size = pointSize;
     const TextMask cell = form.Canvas.TextExtent(text);
@@ -144,6 +150,80 @@ TEST_F(ChangedAreasTest, AreasNearEachOtherJoinAndTooManyJoinTheNearest) {
     }
 }
 
+struct DifferenceCase {
+    const char* what;
+    std::function<void(TCanvas&)> draw;
+    std::vector<PixelArea> expected; // what the window is sent
+};
+
+// A canvas of black with a white square at (100, 100)-(140, 140) is what the window shows.
+const DifferenceCase Differences[] = {
+    {"the same square drawn again",
+     [](TCanvas& c) {
+         c.Brush.Color = c.Pen.Color = clWhite;
+         c.Rectangle(100, 100, 140, 140);
+     },
+     {}},
+    {"one pixel of a larger drawing",
+     [](TCanvas& c) {
+         c.Brush.Color = c.Pen.Color = clWhite;
+         c.Rectangle(100, 100, 140, 140);
+         c.Pen.Color = clRed;
+         c.Rectangle(120, 130, 121, 131);
+     },
+     {{120, 130, 121, 131}}},
+    {"two corners apart in one drawing",
+     [](TCanvas& c) {
+         c.Pen.Color = clWhite;
+         c.Brush.Color = clRed;
+         c.Rectangle(100, 100, 140, 140); // the outline stays, the inside turns red
+     },
+     {{101, 101, 139, 139}}},
+    {"a square moved one pixel right",
+     [](TCanvas& c) {
+         c.Brush.Color = c.Pen.Color = clBlack;
+         c.Rectangle(100, 100, 140, 140);
+         c.Brush.Color = c.Pen.Color = clWhite;
+         c.Rectangle(101, 100, 141, 140);
+     },
+     {{100, 100, 141, 140}}},
+    {"two drawings far apart, one unchanged",
+     [](TCanvas& c) {
+         c.Brush.Color = c.Pen.Color = clWhite;
+         c.Rectangle(100, 100, 140, 140);
+         c.Rectangle(300, 300, 302, 302);
+     },
+     {{300, 300, 302, 302}}},
+};
+
+TEST_F(ChangedAreasTest, TheWindowIsSentOnlyThePixelsThatDifferFromWhatItShows) {
+    start();
+    TCanvas& canvas = form->Canvas;
+    for (const DifferenceCase& c : Differences) {
+        canvas.Brush.Color = canvas.Pen.Color = clBlack;
+        canvas.Rectangle(0, 0, ClientWidth, ClientHeight);
+        canvas.Brush.Color = canvas.Pen.Color = clWhite;
+        canvas.Rectangle(100, 100, 140, 140);
+        ShownPicture shownPicture;
+        shownPicture.showWhole(canvas);
+        canvas.forgetChanges();
+        c.draw(canvas);
+        EXPECT_EQ(sorted(shownPicture.changes(canvas)), sorted(c.expected))
+            << c.what << ": got " << describe(shownPicture.changes(canvas));
+    }
+}
+
+TEST_F(ChangedAreasTest, BeforeAnythingIsShownEveryChangedAreaIsSentAndThenOnlyDifferences) {
+    start();
+    TCanvas& canvas = form->Canvas;
+    canvas.forgetChanges();
+    canvas.Brush.Color = canvas.Pen.Color = clWhite;
+    canvas.Rectangle(10, 10, 20, 20);
+    ShownPicture shownPicture;
+    EXPECT_EQ(shownPicture.changes(canvas), canvas.changedAreas()) << "nothing shown yet";
+    EXPECT_TRUE(shownPicture.changes(canvas).empty()) << "the same areas a second time";
+}
+
 // A game in which the player drives up the corridor, fires, strikes the enemy (an
 // explosion of 25 paced frames) and wins: after every event, the window that copied only the
 // changed areas shows exactly the picture, and almost every timer event changes a small part.
@@ -154,6 +234,8 @@ TEST_F(ChangedAreasTest, AWindowShowingOnlyTheChangesShowsThePictureThroughAWhol
     const std::uint16_t keys[] = {vk::Up, vk::Up};
     std::size_t nextKey = 0;
     int largeEvents = 0; // timer events that change more than a tenth of the picture
+    long long touchedPixels = 0;
+    long long differingPixels = 0;
     int events = 0;
     for (; events < 3000 && state().Message2 != "Victory !"; ++events) {
         if (events % 40 == 0 && nextKey < std::size(keys)) key(keys[nextKey++]);
@@ -161,18 +243,21 @@ TEST_F(ChangedAreasTest, AWindowShowingOnlyTheChangesShowsThePictureThroughAWhol
         ASSERT_EQ(shown(), drawn()) << "after the keys before event " << events;
         if (ticks(1) == 0) break;
         ASSERT_EQ(shown(), drawn()) << "after timer event " << events;
-        const auto& areas = platform->presenter.lastAreas;
-        const long long changed =
-            std::accumulate(areas.begin(), areas.end(), 0LL, [](long long sum, const PixelArea& a) {
-                return sum + (long long)a.width() * a.height();
-            });
+        ASSERT_EQ(platform->presenter.differencesWindow, drawn())
+            << "sent only the differences, after timer event " << events;
+        const long long changed = pixelsIn(platform->presenter.lastAreas);
         largeEvents += changed > ClientWidth * ClientHeight / 10;
+        touchedPixels += changed;
+        differingPixels += pixelsIn(platform->presenter.lastDifferingAreas);
     }
     EXPECT_EQ(state().Message2, "Victory !") << "after " << events << " events";
     EXPECT_GE(events, 200);
     // The strike and the victory repaint the panel, and with it the whole picture; every
     // other event changes a few tanks and shells.
     EXPECT_LE(largeEvents, 2);
+    // Tanks drawn again where they stood and repainted panels change few pixels.
+    EXPECT_LT(differingPixels, touchedPixels / 2)
+        << differingPixels << " of " << touchedPixels << " touched pixels differed";
 }
 
 } // namespace
