@@ -332,6 +332,22 @@ class GameWindowTest : public ::testing::Test {
 
     void press(const std::string& key) { ASSERT_TRUE(xdotool(xvfb_->display(), {"key", key})); }
 
+    // Starts a game and drives the player's tank up one cell; returns once the window shows it
+    // there, with the game running.
+    void startAGameAndDriveUp(XClient::WindowId window) {
+        focus(window);
+        press("Return");
+        press("Up"); // the first arrow key turns and arms the tank, the second sends it on
+        press("Up");
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                return hasTankIn(window, {11, 7});
+            },
+            StartTimeout))
+            << "the game runs; stderr:\n"
+            << stderrText();
+    }
+
     XClient::WindowId waitForBox() { return waitForWindowNamed(ErrorBoxTitle); }
 
     // Removes the levels file once the opening shows and presses PgUp: the level change fails
@@ -500,6 +516,17 @@ TEST_F(GameWindowTest, EnterStartsAGameAndTheTimerMovesThePlayerUpOnTheArrowKeys
         << stderrText();
 }
 
+// While a game runs, the loop wakes for the timer without reading the connection each time; a
+// SIGTERM still ends the game at once, with status 0.
+TEST_F(GameWindowTest, ASignalDuringAGameEndsItWithStatusZero) {
+    startGame();
+    const auto window = waitForWindow();
+    waitForOpening(window);
+    startAGameAndDriveUp(window);
+    game_->signal(SIGTERM);
+    expectExitStatus(0);
+}
+
 // Walls of level 2, in the two top and the two bottom corners' neighbours.
 const std::vector<Cell> LevelTwoWalls = {{3, 3}, {3, 11}, {11, 3}, {11, 11}};
 
@@ -606,13 +633,7 @@ TEST_F(GameWindowTest, EscDuringAGameShowsItsSecondsBetweenAsterisksAndASecondEs
     startGame();
     const auto window = waitForWindow();
     waitForOpening(window);
-    focus(window);
-    press("Return");
-    press("Up");
-    press("Up");
-    const Cell aboveThePlayer{11, 7};
-    ASSERT_TRUE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, StartTimeout))
-        << "the game runs";
+    startAGameAndDriveUp(window);
     EXPECT_FALSE(showsSecondsBetweenAsterisks(View{x_->grab(window)}));
     press("Escape");
     EXPECT_TRUE(pollUntil(
