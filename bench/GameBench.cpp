@@ -3,6 +3,7 @@
 // are the game's own work: logic, drawing into the picture and text rendering. Beside them, the
 // window's side of a present: copying the whole picture, or one timer event's change, into a
 // window surface at 1x and 2x (the X server's own copy is not counted here).
+#include "platform/ShownPicture.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/SdlPresent.h"
 #include "state/Form1.h"
@@ -179,5 +180,31 @@ void BM_PresentOneTimerEventsChange(benchmark::State& state) {
     presentPicture(state, false);
 }
 BENCHMARK(BM_PresentOneTimerEventsChange)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Narrows one timer event's changed areas to the pixels that differ from the picture before it,
+// as the desktop window on X11 does before sending them.
+void BM_FindOneTimerEventsDifferingPixels(benchmark::State& state) {
+    RunningGame game(NineEnemies, 400);
+    if (const std::string fault = game.fault(MaxEnemies); !fault.empty())
+        return state.SkipWithError(fault.c_str());
+    TCanvas& canvas = game.form.Canvas;
+    ShownPicture before;
+    before.showWhole(canvas);
+    canvas.forgetChanges();
+    game.form.Timer1.OnTimer();
+    std::int64_t changed = 0;
+    for (const PixelArea& a : canvas.changedAreas()) changed += a.width() * a.height();
+    std::int64_t differing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShownPicture shown = before;
+        state.ResumeTiming();
+        for (const PixelArea& a : shown.changes(canvas)) differing += a.width() * a.height();
+    }
+    state.counters["changed_pixels"] = double(changed);
+    state.counters["differing_pixels"] =
+        benchmark::Counter(double(differing), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FindOneTimerEventsDifferingPixels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
