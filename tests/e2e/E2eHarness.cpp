@@ -114,17 +114,24 @@ std::optional<int> ChildProcess::waitExit(Clock::duration timeout) {
     return status_;
 }
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) failSystemCall("pipe");
     ChildProcess::Options options;
     // -noreset: the server must not reset (and refuse connections) when its last client leaves.
     // -fp built-ins: no core fonts beyond the server's own two.
-    options.argv = {
-        "Xvfb",    "-displayfd", std::to_string(fds[1]),
-        "-screen", "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-        "-fp",     "built-ins",  "-nolisten",
-        "tcp",     "-noreset"};
+    options.argv = {"Xvfb",
+                    "-displayfd",
+                    std::to_string(fds[1]),
+                    "-screen",
+                    "0",
+                    std::to_string(width) + "x" + std::to_string(height) + "x" +
+                        std::to_string(depth),
+                    "-fp",
+                    "built-ins",
+                    "-nolisten",
+                    "tcp",
+                    "-noreset"};
     options.keepOpenFd = fds[1];
     process_ = std::make_unique<ChildProcess>(options);
     close(fds[1]);

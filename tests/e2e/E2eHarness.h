@@ -53,7 +53,8 @@ class ChildProcess {
 // offers only its built-in fonts, as a desktop without X core fonts does.
 class XvfbServer {
   public:
-    explicit XvfbServer(int width = 2000, int height = 1200);
+    // A screen of the size in pixels of the depth in bits.
+    explicit XvfbServer(int width = 2000, int height = 1200, int depth = 24);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -527,6 +527,34 @@ TEST_F(GameWindowTest, ASignalDuringAGameEndsItWithStatusZero) {
     expectExitStatus(0);
 }
 
+// A display of 16-bit pixels: the game cannot send it its own 32-bit pixels and shows its picture
+// through SDL's window surface, waiting for events with SDL's own wait.
+class SixteenBitDisplayTest : public GameWindowTest {
+  protected:
+    void SetUp() override {
+        writeLevels(LevelOne);
+        xvfb_ = std::make_unique<XvfbServer>(1024, 768, 16);
+        x_ = std::make_unique<XClient>(xvfb_->display());
+    }
+};
+
+TEST_F(SixteenBitDisplayTest, TheGameShowsItsPictureAndPlays) {
+    startGame();
+    const auto window = waitForWindow();
+    // The colours are rounded to 16 bits; a wall drawn is enough to see the picture.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const Snapshot shot = x_->grab(window);
+            return shot.width == PictureWidth && !cellIsBlack(View{shot}, LevelOneWalls.front());
+        },
+        StartTimeout))
+        << "stderr:\n"
+        << stderrText();
+    startAGameAndDriveUp(window);
+    game_->signal(SIGTERM);
+    expectExitStatus(0);
+}
+
 // Walls of level 2, in the two top and the two bottom corners' neighbours.
 const std::vector<Cell> LevelTwoWalls = {{3, 3}, {3, 11}, {11, 3}, {11, 11}};
 

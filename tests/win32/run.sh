@@ -53,6 +53,7 @@ fi
 # Tests that the Windows game cannot pass under Wine on a bare Xvfb for reasons of the platform,
 # not of the game:
 # - SIGTERM: Wine ends a program on a signal without its exit status;
+# - a 16-bit display: the desktop build's fallback to SDL's window surface;
 # - the missing-sound message names the path as Windows writes it (Z:\...), not the Linux one;
 # - without a display Wine itself reports the fault, not the game;
 # - the audio device test picks SDL's driver through SDL_AUDIODRIVER;
@@ -74,6 +75,7 @@ WINE_FILTER+=':GameWindowTest.SigtermWithABoxOpenEndsTheGameWithStatusZero'
 WINE_FILTER+=':GameWindowTest.TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero'
 WINE_FILTER+=':GameWindowTest.TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle'
 WINE_FILTER+=':GameWindowTest.TwoBoxesInARowLeaveTheProgramRunning'
+WINE_FILTER+=':GameWindowTest.ASignalDuringAGameEndsItWithStatusZero:SixteenBitDisplayTest.*'
 WINE_FILTER+=':UnderOpenboxTest.*:Keys/FullscreenTest.*:WindowManagerTest.*'
 WINE_FILTER+=':Drivers/GameWithoutDisplayTest.*:GameOffscreenTest.*:Scales/ShownPictureTest.*'
 build_e2e() {
