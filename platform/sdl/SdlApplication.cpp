@@ -203,13 +203,13 @@ void SdlApplication::Impl::presentThroughX11(bool whole, const std::vector<Pixel
     SDL_GetWindowSize(window, &width, &height);
     const TCanvas& canvas = form->Canvas;
     const PictureLayout layout = fitPicture(width, height, canvas.Width(), canvas.Height());
-    const std::vector<PixelArea> wholePicture{{0, 0, canvas.Width(), canvas.Height()}};
     if (layout.x == 0 && layout.y == 0 && layout.width == width && layout.height == height &&
         layout.wholeFactor()) {
         // The window is the picture at its own size or a whole multiple of it: the canvas's
         // pixels are sent as they are, or scaled on the way out.
         const int factor = layout.width / canvas.Width();
-        const std::vector<PixelArea>& sent = whole ? wholePicture : areas;
+        const std::vector<PixelArea> sent =
+            whole ? std::vector<PixelArea>{{0, 0, canvas.Width(), canvas.Height()}} : areas;
         if (factor == 1)
             x11->put(canvas.pixelData().data(), width, height, width, sent);
         else

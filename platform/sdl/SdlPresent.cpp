@@ -4,6 +4,10 @@ namespace zarvok {
 
 namespace {
 
+SDL_Rect toSdl(const PixelArea& area) {
+    return {area.left, area.top, area.width(), area.height()};
+}
+
 // Paints the window black around the picture.
 void fillMargins(SDL_Surface* target, const PictureLayout& layout) {
     const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
@@ -34,8 +38,8 @@ std::vector<SDL_Rect> drawChanges(SDL_Surface* picture, SDL_Surface* target,
     std::vector<SDL_Rect> updated;
     updated.reserve(areas.size());
     for (const PixelArea& area : areas) {
-        SDL_Rect source = toSdlRect(area);
-        SDL_Rect place = toSdlRect(layout.toWindow(area));
+        SDL_Rect source = toSdl(area);
+        SDL_Rect place = toSdl(layout.toWindow(area));
         updated.push_back(place); // the blit may clip its copy of the place
         SDL_BlitScaled(picture, &source, target, &place);
     }
@@ -47,10 +51,6 @@ std::vector<SDL_Rect> drawChanges(SDL_Surface* picture, SDL_Surface* target,
 SDL_Surface* wrapPixels(const std::uint32_t* pixels, int width, int height) {
     return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
                                               width * 4, SDL_PIXELFORMAT_RGB888);
-}
-
-SDL_Rect toSdlRect(const PixelArea& area) {
-    return {area.left, area.top, area.width(), area.height()};
 }
 
 std::vector<SDL_Rect> drawPicture(SDL_Surface* target, const PictureLayout& layout,

@@ -24,6 +24,4 @@ std::vector<SDL_Rect> drawPicture(SDL_Surface* target, const PictureLayout& layo
                                   const TCanvas& canvas, bool whole,
                                   const std::vector<PixelArea>& areas);
 
-SDL_Rect toSdlRect(const PixelArea& area);
-
 } // namespace zarvok

@@ -102,8 +102,6 @@ SdlTextRenderer::LookUp& SdlTextRenderer::lookedUp() {
 }
 
 SdlTextRenderer::~SdlTextRenderer() {
-    // A look-up still running must end before its faces are closed.
-    if (lookUp_.valid()) lookUp_.wait();
     fonts_.clear();
 }
 

@@ -31,9 +31,10 @@ struct X11Window::Impl {
     // Sets up an image over 0x00RRGGBB pixels in this window's format; false when Xlib cannot.
     bool imageOver(const std::uint32_t* pixels, int width, int height, int pitch,
                    XImage& image) const;
-    // Sends a part of an image to a place in the window, in requests the server reads into its
-    // standing buffer: a larger one makes it allocate (and fault in) a buffer the request's size.
-    void putInBands(XImage& image, const PixelArea& part, int windowX, int windowY);
+    // Sends a part of an image to the same place in the window, in requests the server reads
+    // into its standing buffer: a larger one makes it allocate (and fault in) a buffer the
+    // request's size.
+    void putInBands(XImage& image, const PixelArea& part);
 };
 
 namespace {
@@ -117,11 +118,11 @@ bool X11Window::Impl::imageOver(const std::uint32_t* pixels, int width, int heig
     return XInitImage(&image) != 0;
 }
 
-void X11Window::Impl::putInBands(XImage& image, const PixelArea& part, int windowX, int windowY) {
+void X11Window::Impl::putInBands(XImage& image, const PixelArea& part) {
     const int rows = rowsPerRequest(part.width());
     for (int top = part.top; top < part.bottom; top += rows) {
         const int height = std::min(rows, part.bottom - top);
-        XPutImage(display, window, gc, &image, part.left, top, windowX, windowY + top - part.top,
+        XPutImage(display, window, gc, &image, part.left, top, part.left, top,
                   unsigned(part.width()), unsigned(height));
     }
 }
@@ -132,7 +133,7 @@ void X11Window::put(const std::uint32_t* pixels, int width, int height, int pitc
     if (!impl_->imageOver(pixels, width, height, pitch, image)) return;
     for (const PixelArea& area : areas) {
         const PixelArea part = clipped(area, width, height);
-        if (!part.empty()) impl_->putInBands(image, part, part.left, part.top);
+        if (!part.empty()) impl_->putInBands(image, part);
     }
     XFlush(impl_->display);
 }

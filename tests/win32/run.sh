@@ -64,20 +64,22 @@ fi
 # - what only the desktop (SDL) build has: the game's own error box (Windows shows MessageBox),
 #   full screen and the command line, the window placed under a window manager, the no-display
 #   and offscreen drivers, and the picture saved at exit for comparison (ZARVOK_SAVE_PICTURE).
-WINE_FILTER='-GameWindowTest.SigtermEndsTheGameWithStatusZero'
-WINE_FILTER+=':GameWindowTest.AnErrorShowsInABoxAndOnStderrAndTheGameGoesOn'
-WINE_FILTER+=':GameWithoutDisplayTest.*'
-WINE_FILTER+=':GameWindowTest.WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently'
-WINE_FILTER+=':GameWindowTest.UncoveringTheWindowRepaintsItFromTheLevelsFile'
-WINE_FILTER+=':Sizes/ScaledWindowTest.*'
-WINE_FILTER+=':GameWindowTest.AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses'
-WINE_FILTER+=':GameWindowTest.SigtermWithABoxOpenEndsTheGameWithStatusZero'
-WINE_FILTER+=':GameWindowTest.TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero'
-WINE_FILTER+=':GameWindowTest.TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle'
-WINE_FILTER+=':GameWindowTest.TwoBoxesInARowLeaveTheProgramRunning'
-WINE_FILTER+=':GameWindowTest.ASignalDuringAGameEndsItWithStatusZero:SixteenBitDisplayTest.*'
-WINE_FILTER+=':UnderOpenboxTest.*:Keys/FullscreenTest.*:WindowManagerTest.*'
-WINE_FILTER+=':Drivers/GameWithoutDisplayTest.*:GameOffscreenTest.*:Scales/ShownPictureTest.*'
+DESKTOP_ONLY_TESTS=(
+    GameWindowTest.SigtermEndsTheGameWithStatusZero
+    GameWindowTest.SigtermWithABoxOpenEndsTheGameWithStatusZero
+    GameWindowTest.ASignalDuringAGameEndsItWithStatusZero
+    GameWindowTest.AnErrorShowsInABoxAndOnStderrAndTheGameGoesOn
+    GameWindowTest.WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently
+    GameWindowTest.UncoveringTheWindowRepaintsItFromTheLevelsFile
+    GameWindowTest.AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses
+    GameWindowTest.TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero
+    GameWindowTest.TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle
+    GameWindowTest.TwoBoxesInARowLeaveTheProgramRunning
+    'GameWithoutDisplayTest.*' 'Drivers/GameWithoutDisplayTest.*' 'GameOffscreenTest.*'
+    'Sizes/ScaledWindowTest.*' 'Scales/ShownPictureTest.*' 'SixteenBitDisplayTest.*'
+    'UnderOpenboxTest.*' 'Keys/FullscreenTest.*' 'WindowManagerTest.*'
+)
+WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"
 build_e2e() {
     cmake -S tests/win32/e2e -B "$E2E_BUILD_DIR" -DZARVOK_WIN_BUILD_DIR="$PWD/$BUILD_DIR" \
         -DZARVOK_WINE_PREFIX="$WINEPREFIX" >/dev/null
