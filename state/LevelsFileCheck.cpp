@@ -5,6 +5,7 @@
 #include "state/NumberConversion.h"
 
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace zarvok {
@@ -13,7 +14,8 @@ namespace {
 
 // The interval the form's timer has before any levels file is read.
 constexpr int FormTickInterval = 15;
-constexpr int LargestSignedLives = 127;
+// 128 is -128 as a signed byte, the only count that a hit turns positive.
+constexpr std::uint8_t LowestSignedByte = 128;
 
 struct Cell {
     int row = 0; // 1..11 as the level author counts them
@@ -40,12 +42,15 @@ std::string formatReal(double value) {
     return text.str();
 }
 
-// Collects the messages and whether any of them is a warning.
+// Collects the messages and whether any of them is a warning: facts say what the game reads,
+// notes point at text the game reads as it looks all the same, warnings at what it reads
+// otherwise or at play that will surprise.
 class Report {
   public:
     Report(const std::string& name, std::ostream& out) : name_(name), out_(out) {}
 
-    void note(int line, const std::string& message) { write(line, message); }
+    void fact(int line, const std::string& message) { write(line, message); }
+    void note(int line, const std::string& message) { write(line, "note: " + message); }
     void warn(int line, const std::string& message) {
         write(line, "warning: " + message);
         warned_ = true;
@@ -62,24 +67,49 @@ class Report {
     bool warned_ = false;
 };
 
-// A value line that is missing, empty or not wholly a number reads otherwise than it looks.
-void warnUnlessPlain(Report& report, const NumberedLine& line, const std::string& what, bool fits,
-                     const std::string& readAs) {
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(" \t");
+    return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+// A value line that is missing, empty or not wholly a number reads otherwise than it looks;
+// blanks after a number are only noted when the game reads the number as it stands.
+void reportPlainness(Report& report, const NumberedLine& line, const std::string& what, bool fits,
+                     bool readsAsWritten, const std::string& readAs) {
     if (!line.inFile) {
         report.warn(line.number, what + ": the file ends before this line; it reads as 0");
     } else if (line.text.empty()) {
         report.warn(line.number, what + ": the line is empty; it reads as 0");
+    } else if (!fits && readsAsWritten) {
+        report.note(line.number, what + ": the blanks after " +
+                                     std::string(withoutTrailingBlanks(line.text)) +
+                                     " are ignored");
     } else if (!fits) {
         report.warn(line.number, what + ": " + quoted(line.text) +
                                      " is not a plain number; the game reads it as " + readAs);
     }
 }
 
-void reportTickInterval(Report& report, const NumberedLine& line, const SettingValues& settings) {
+// A whole-number line: plain, noted, or read as another number (its form, or 32 bits that cannot
+// hold it).
+void reportWholeNumberLine(Report& report, const NumberedLine& line, const std::string& what) {
     const WholeNumberReading reading = readWholeNumber(line.text);
-    warnUnlessPlain(report, line, "timer interval", reading.fits, std::to_string(reading.value));
+    const WholeNumberReading trimmed = readWholeNumber(withoutTrailingBlanks(line.text));
+    const bool readsAsWritten = trimmed.fits && trimmed.value == reading.value;
+    if (reading.wrapped) {
+        report.warn(line.number, what + ": " + quoted(line.text) +
+                                     " does not fit in 32 bits; the game reads it as " +
+                                     std::to_string(reading.value));
+        return;
+    }
+    reportPlainness(report, line, what, reading.fits, readsAsWritten,
+                    std::to_string(reading.value));
+}
+
+void reportTickInterval(Report& report, const NumberedLine& line, const SettingValues& settings) {
+    reportWholeNumberLine(report, line, "timer interval");
     if (settings.tickIntervalAccepted) {
-        report.note(line.number,
+        report.fact(line.number,
                     "timer interval: " + std::to_string(settings.tickInterval) + " ms");
     } else {
         report.warn(line.number, "timer interval " + std::to_string(settings.tickInterval) +
@@ -91,7 +121,8 @@ void reportTickInterval(Report& report, const NumberedLine& line, const SettingV
 void reportFireThreshold(Report& report, const NumberedLine& line, const SettingValues& settings) {
     const RealNumberReading reading = readRealNumber(line.text);
     const std::string value = formatReal(settings.fireThreshold);
-    warnUnlessPlain(report, line, "enemy fire threshold", reading.fits, value);
+    // A real is read as it looks only when it fits: "0.95 " reads as 95.
+    reportPlainness(report, line, "enemy fire threshold", reading.fits, false, value);
     if (settings.fireThreshold >= 1) {
         report.warn(line.number,
                     "enemy fire threshold " + value + " is 1 or more; enemies never fire");
@@ -99,29 +130,62 @@ void reportFireThreshold(Report& report, const NumberedLine& line, const Setting
         report.warn(line.number, "enemy fire threshold " + value +
                                      " is 0 or less; enemies fire at every chance");
     } else {
-        report.note(line.number, "enemy fire threshold: " + value + " (an enemy fires at " +
+        report.fact(line.number, "enemy fire threshold: " + value + " (an enemy fires at " +
                                      formatReal(100 * (1 - settings.fireThreshold)) +
                                      "% of its chances)");
     }
 }
 
 void reportKillBonus(Report& report, const NumberedLine& line, const SettingValues& settings) {
-    const WholeNumberReading reading = readWholeNumber(line.text);
-    warnUnlessPlain(report, line, "kill bonus", reading.fits, std::to_string(reading.value));
-    report.note(line.number,
+    reportWholeNumberLine(report, line, "kill bonus");
+    report.fact(line.number,
                 "kill bonus: " + std::to_string(settings.killBonus) + " (no effect on play)");
 }
 
 // Hit points and lives keep the low 8 bits of what the line reads as.
 void reportByteSetting(Report& report, const NumberedLine& line, const std::string& what,
                        std::uint8_t stored) {
-    const WholeNumberReading reading = readWholeNumber(line.text);
-    warnUnlessPlain(report, line, what, reading.fits, std::to_string(reading.value));
-    if (reading.value != stored) {
-        report.warn(line.number, what + " " + std::to_string(reading.value) +
+    reportWholeNumberLine(report, line, what);
+    const std::int32_t value = readWholeNumber(line.text).value;
+    if (value != stored) {
+        report.warn(line.number, what + " " + std::to_string(value) +
                                      " keeps its low 8 bits: " + std::to_string(stored));
     }
-    report.note(line.number, what + ": " + std::to_string(stored));
+    report.fact(line.number, what + ": " + std::to_string(stored));
+}
+
+// An enemy is alive while its hit points, read as a signed byte, are at least 1: with none, or
+// with a count that reads as negative, every enemy goes at the first strike on any of them; but
+// the strike turns -128 into 127, so with 128 the enemy struck stays.
+void reportEnemyHitPoints(Report& report, const NumberedLine& line, std::uint8_t stored) {
+    reportByteSetting(report, line, "enemy hit points", stored);
+    const auto counted = std::int8_t(stored);
+    if (counted >= 1) return;
+    const std::string how = counted == 0 ? "enemy hit points 0 leave every enemy without a hit"
+                                         : "enemy hit points " + std::to_string(stored) +
+                                               " count as " + std::to_string(counted);
+    const std::string what =
+        stored == LowestSignedByte
+            ? "the first strike removes every other enemy and leaves the one struck with 127"
+            : "the first strike on any enemy removes them all and wins the level";
+    report.warn(line.number, how + "; " + what);
+}
+
+// Lives are shown and tested as a signed byte: 0 and 129 to 255 end the game at the first hit;
+// 128 shows as -128 and the first hit turns it into 127.
+void reportPlayerLives(Report& report, const NumberedLine& line, std::uint8_t stored) {
+    reportByteSetting(report, line, "player lives", stored);
+    const auto shown = std::to_string(std::int8_t(stored));
+    if (stored == 0) {
+        report.warn(line.number,
+                    "player lives 0: the panel shows 0 and the first hit ends the game");
+    } else if (stored == LowestSignedByte) {
+        report.note(line.number, "player lives 128 show as " + shown +
+                                     "; the first hit makes them 127 and the game goes on");
+    } else if (stored > LowestSignedByte) {
+        report.warn(line.number, "player lives " + std::to_string(stored) + " show as " + shown +
+                                     " and the first hit ends the game");
+    }
 }
 
 void reportSettings(Report& report, const SettingsBlock& block) {
@@ -129,14 +193,8 @@ void reportSettings(Report& report, const SettingsBlock& block) {
     reportTickInterval(report, block.tickInterval, settings);
     reportFireThreshold(report, block.fireThreshold, settings);
     reportKillBonus(report, block.killBonus, settings);
-    reportByteSetting(report, block.enemyHitPoints, "enemy hit points", settings.enemyHitPoints);
-    reportByteSetting(report, block.playerLives, "player lives", settings.playerLives);
-    if (settings.playerLives > LargestSignedLives) {
-        report.warn(block.playerLives.number,
-                    "player lives above 127 show as " +
-                        std::to_string(std::int8_t(settings.playerLives)) +
-                        " and the first hit ends the game");
-    }
+    reportEnemyHitPoints(report, block.enemyHitPoints, settings.enemyHitPoints);
+    reportPlayerLives(report, block.playerLives, settings.playerLives);
 }
 
 // The levels whose first row is in a file of this many lines.
@@ -157,7 +215,7 @@ void reportLevelCount(Report& report, std::int32_t count, int lines) {
     if (present == 0) {
         report.warn(std::max(lines, 1), "the file holds no level: the game plays an empty field");
     } else if (count == present) {
-        report.note(lines, plural(present, "level") + "; " + shown);
+        report.fact(lines, plural(present, "level") + "; " + shown);
     } else if (count < present) {
         const int firstHidden = std::max(count, 1) + 1;
         std::string message = shown + rule + " but the file holds " + plural(present, "level");
@@ -191,7 +249,7 @@ void reportRows(Report& report, int level, const LevelLines& rows) {
             report.warn(row.number, where + " has " + plural(length, "character") +
                                         "; the missing ones read as empty cells");
         } else if (length > RowsPerLevel) {
-            report.warn(row.number, where + " has " + plural(length, "character") +
+            report.note(row.number, where + " has " + plural(length, "character") +
                                         "; those after the 11th are ignored");
         }
         std::string odd;
@@ -225,7 +283,7 @@ void reportLevel(Report& report, int level, const LevelLines& rows) {
     const std::string name = "level " + std::to_string(level);
     const int firstLine = rows.front().number;
     const int counted = std::min<int>(int(enemies.size()), MaxEnemies);
-    report.note(
+    report.fact(
         firstLine,
         name + ": " + plural(walls, "wall") + ", " + plural(obstacles, "invisible obstacle") +
             ", " + plural(counted, "enemy", "enemies") + ", " +

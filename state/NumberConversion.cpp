@@ -1,5 +1,6 @@
 #include "state/NumberConversion.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -44,12 +45,19 @@ WholeNumberReading readWholeNumber(std::string_view text) {
     const std::uint32_t base = prefix > 0 ? 16u : 10u;
     i += prefix;
     std::uint32_t magnitude = 0; // wraps modulo 2^32
+    std::uint64_t spelled = 0;   // the digits' own value, held up to just past 2^32
     for (; i < text.size(); ++i) {
         const int digit = base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i] - '0' : -1);
-        if (digit < 0) return {std::int32_t(magnitude), false}; // magnitude, sign dropped
+        if (digit < 0) break;
         magnitude = magnitude * base + std::uint32_t(digit);
+        spelled = std::min<std::uint64_t>(spelled * base + std::uint64_t(digit), 1ull << 33);
     }
-    return {std::int32_t(negative ? 0u - magnitude : magnitude), true};
+    const bool fits = i == text.size();
+    // At the first character that does not fit, the magnitude counts without its sign.
+    const bool negated = fits && negative;
+    const auto value = std::int32_t(negated ? 0u - magnitude : magnitude);
+    const std::int64_t meant = negated ? -std::int64_t(spelled) : std::int64_t(spelled);
+    return {value, fits, value != meant};
 }
 
 std::int32_t convertWholeNumber(std::string_view text) {

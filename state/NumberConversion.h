@@ -18,6 +18,7 @@ double convertRealNumber(std::string_view text);
 struct WholeNumberReading {
     std::int32_t value = 0;
     bool fits = true;
+    bool wrapped = false; // the digits spell a number that 32 bits cannot hold, read as another
 };
 struct RealNumberReading {
     double value = 0;

@@ -86,7 +86,7 @@ TEST_F(LevelsFileCheck, ReportsEachMistakeAtItsLineWithTheExitStatus) {
          CheckWarnings,
          {"L.TXT:17: warning: level 1, row 3 has 9 characters; the missing ones read as empty "
           "cells",
-          "L.TXT:18: warning: level 1, row 4 has 13 characters; those after the 11th are ignored",
+          "L.TXT:18: note: level 1, row 4 has 13 characters; those after the 11th are ignored",
           "L.TXT:19: warning: level 1, row 5: read as empty cells: 'x' at column 2, ' ' at "
           "column 5"}},
         {"walls, obstacles, twelve enemies",
@@ -137,8 +137,27 @@ TEST_F(LevelsFileCheck, ReportsEachMistakeAtItsLineWithTheExitStatus) {
           "7",
           "L.TXT:8: warning: enemy hit points 300 keeps its low 8 bits: 44",
           "L.TXT:8: enemy hit points: 44", "L.TXT:10: player lives: 200",
-          "L.TXT:10: warning: player lives above 127 show as -56 and the first hit ends the "
-          "game"}},
+          "L.TXT:10: warning: player lives 200 show as -56 and the first hit ends the game"}},
+        {"trailing blanks after whole numbers and long rows are read as they look",
+         levelFileText({"15 ", "0.95", "100\t", "2  ", "3 "},
+                       {withRow(Open, 4, "00000000000 tail"), Open}),
+         CheckClean,
+         {"L.TXT:2: note: timer interval: the blanks after 15 are ignored",
+          "L.TXT:2: timer interval: 15 ms",
+          "L.TXT:6: note: kill bonus: the blanks after 100 are ignored",
+          "L.TXT:8: note: enemy hit points: the blanks after 2 are ignored",
+          "L.TXT:10: note: player lives: the blanks after 3 are ignored",
+          "L.TXT:18: note: level 1, row 4 has 16 characters; those after the 11th are ignored"}},
+        {"numbers that do not fit in 32 bits and a blank after a sign",
+         levelFileText({"4294967311", "0.95", "-5 ", "4294967298", "3"}, {Open, Open}),
+         CheckWarnings,
+         {"L.TXT:2: warning: timer interval: \"4294967311\" does not fit in 32 bits; the game "
+          "reads it as 15",
+          "L.TXT:2: timer interval: 15 ms",
+          "L.TXT:6: warning: kill bonus: \"-5 \" is not a plain number; the game reads it as 5",
+          "L.TXT:8: warning: enemy hit points: \"4294967298\" does not fit in 32 bits; the game "
+          "reads it as 2",
+          "L.TXT:8: enemy hit points: 2"}},
         {"a decimal comma and wrapped lives",
          levelFileText({"fast", "0,95", "100", "2", "-1"}, {Open, Open}),
          CheckWarnings,

@@ -42,6 +42,38 @@ TEST(NumberConversion, LowEightBitsOfSettingsWrap) {
     EXPECT_EQ(std::uint8_t(convertWholeNumber("-1")), 255);
 }
 
+// What the checker tells a level author: whether the text was wholly a number, and whether 32
+// bits could hold the number its digits spell.
+TEST(NumberConversion, WholeNumberReadingsSayWhetherTheTextFitsAndWhetherItWrapped) {
+    struct ReadingCase {
+        const char* text;
+        std::int32_t value;
+        bool fits;
+        bool wrapped;
+    };
+    const ReadingCase cases[] = {
+        {"15", 15, true, false},
+        {"15 ", 15, false, false},
+        {"-5 ", 5, false, false},
+        {"2147483647", 2147483647, true, false},
+        {"-2147483648", std::int32_t(0x80000000u), true, false},
+        {"2147483648", std::int32_t(0x80000000u), true, true},
+        {"4294967311", 15, true, true},
+        {"4294967298", 2, true, true},
+        {"-4294967297", -1, true, true},
+        {"99999999999999999999999", -159383553, true, true},
+        {"4294967311 ms", 15, false, true},
+        {"$100000002", 2, true, true},
+        {"abc", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const WholeNumberReading reading = readWholeNumber(c.text);
+        EXPECT_EQ(reading.value, c.value) << c.text;
+        EXPECT_EQ(reading.fits, c.fits) << c.text;
+        EXPECT_EQ(reading.wrapped, c.wrapped) << c.text;
+    }
+}
+
 struct RealCase {
     const char* text;
     double expected;
