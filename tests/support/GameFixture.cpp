@@ -2,12 +2,23 @@
 
 #include <fstream>
 #ifndef _WIN32
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
 #include <unistd.h>
 #endif
 
 namespace zarvok::test {
 
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
+namespace {
+// The user nobody's id where the system names no such user.
+constexpr uid_t NobodyUserId = 65534;
+} // namespace
+#endif
 
 std::string levelFileText(const Settings& settings, const std::vector<LevelRows>& levels) {
     std::string text = "Timer interval\n" + settings.tickInterval + "\nFire threshold\n" +
@@ -83,11 +94,24 @@ std::vector<Cell> GameFixture::cellsWith(int code) {
     return found;
 }
 
-std::string whyFilesStayReadable() {
+ReadsAsOrdinaryUser::ReadsAsOrdinaryUser() {
 #ifdef _WIN32
-    return "Windows files have no read permission to take away";
+    why_ = "Windows files have no read permission to take away";
 #else
-    return geteuid() == 0 ? "root reads every file" : "";
+    if (geteuid() != 0) return;
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t ordinary = nobody ? nobody->pw_uid : NobodyUserId;
+    if (seteuid(ordinary) != 0) {
+        why_ = std::string("root cannot take an ordinary user's rights: ") + std::strerror(errno);
+        return;
+    }
+    leftRoot_ = true;
+#endif
+}
+
+ReadsAsOrdinaryUser::~ReadsAsOrdinaryUser() {
+#ifndef _WIN32
+    if (leftRoot_ && seteuid(0) != 0) std::abort(); // the rest of the run needs root's rights
 #endif
 }
 

@@ -70,8 +70,23 @@ class GameFixture : public ::testing::Test {
     std::unique_ptr<TForm1> form;
 };
 
-// Why a test cannot make a file unreadable here, or an empty string when it can: root reads
-// every file, and Windows has no read permission to take away.
-std::string whyFilesStayReadable();
+// While it lives, the test's process reads files with an ordinary user's rights, so that a file
+// without read permission is refused as it is for a player: run as root (as the test command
+// is, since it installs packages), it takes the user nobody's rights as its effective user and
+// gives root's back at the end. why() says why files stay readable all the same (Windows has no
+// read permission to take away), or is empty.
+class ReadsAsOrdinaryUser {
+  public:
+    ReadsAsOrdinaryUser();
+    ~ReadsAsOrdinaryUser();
+    ReadsAsOrdinaryUser(const ReadsAsOrdinaryUser&) = delete;
+    ReadsAsOrdinaryUser& operator=(const ReadsAsOrdinaryUser&) = delete;
+
+    const std::string& why() const { return why_; }
+
+  private:
+    bool leftRoot_ = false;
+    std::string why_;
+};
 
 } // namespace zarvok::test

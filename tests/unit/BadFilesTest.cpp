@@ -233,9 +233,10 @@ class BadFilesTest : public WalledInGame,
 };
 
 TEST_P(BadFilesTest, GivesAClearMessageAndGoesOn) {
-    if (how() == Damage::Unreadable && !whyFilesStayReadable().empty())
-        GTEST_SKIP() << whyFilesStayReadable();
     damage(folder / name(), how());
+    const ReadsAsOrdinaryUser ordinaryUser;
+    if (how() == Damage::Unreadable && !ordinaryUser.why().empty())
+        GTEST_SKIP() << ordinaryUser.why();
     start();
     if (name() == LevelsFile)
         expectLevelsFileOutcome();

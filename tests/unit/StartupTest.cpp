@@ -58,9 +58,10 @@ TEST_F(StartupTest, MissingLevelsFileIsReportedAndStartUpStopsThere) {
 }
 
 TEST_F(StartupTest, UnreadableLevelsFileReportsAccessDenied) {
-    if (!whyFilesStayReadable().empty()) GTEST_SKIP() << whyFilesStayReadable();
     writeLevels({makeLevel({12, 7}, {})});
     std::filesystem::permissions(folder / "ZARVOK!.TXT", std::filesystem::perms::none);
+    const ReadsAsOrdinaryUser ordinaryUser;
+    if (!ordinaryUser.why().empty()) GTEST_SKIP() << ordinaryUser.why();
     start(false);
     ASSERT_EQ(platform->errors.messages.size(), 1u);
     EXPECT_EQ(platform->errors.messages[0], "File access denied");
