@@ -1,0 +1,86 @@
+// The reasons the game gives for a levels file it cannot read, each brought about for real
+// through the game's own reader where the system allows it, and the wording of every code.
+#include "platform/FileError.h"
+#include "platform/TextFile.h"
+#include "support/GameFixture.h"
+
+#include <cerrno>
+#include <string>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace zarvok::test {
+namespace {
+
+TEST(IoErrorMessage, WordsEveryCodeAsTheGameReportsIt) {
+    struct Case {
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ENOENT, "File not found"},         {EACCES, "File access denied"},
+        {EPERM, "File access denied"},      {EISDIR, "File access denied"},
+        {EMFILE, "Too many open files"},    {ENFILE, "Too many open files"},
+        {ENAMETOOLONG, "Invalid filename"}, {EINVAL, "Invalid filename"},
+        {ENOTDIR, "Invalid filename"},      {EIO, "I/O error 5"},
+        {ENOSPC, "I/O error 28"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ioErrorMessage(c.code), c.message) << c.code;
+}
+
+// What the game's reader raises for a path, or an empty string when it opens.
+std::string readerFailure(const std::string& path) {
+    try {
+        TextFileReader reader(path);
+        return "";
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
+}
+
+#ifndef _WIN32
+// Linux's own reasons (Windows words the same cases with codes of its own).
+class ReaderFailures : public GameFixture {};
+
+TEST_F(ReaderFailures, NamesThatCannotBeFilesAreInvalidFilenames) {
+    writeLevels({makeLevel({12, 7}, {{2, 2}})});
+    EXPECT_EQ(readerFailure("ZARVOK!.TXT"), "");
+    EXPECT_EQ(readerFailure("ZARVOK!.TXT/ZARVOK!.TXT"), "Invalid filename") << "under a file";
+    EXPECT_EQ(readerFailure(std::string(300, 'Z')), "Invalid filename") << "a name too long";
+}
+
+// The process may open no more files: its limit lowered to the descriptors it holds.
+class NoFreeDescriptors {
+  public:
+    NoFreeDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &previous_);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = rlim_t(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &previous_); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+  private:
+    rlimit previous_{};
+};
+
+TEST_F(ReaderFailures, AProcessOutOfDescriptorsHasTooManyOpenFiles) {
+    writeLevels({makeLevel({12, 7}, {{2, 2}})});
+    std::string failure;
+    {
+        const NoFreeDescriptors limit;
+        failure = readerFailure("ZARVOK!.TXT");
+    }
+    EXPECT_EQ(failure, "Too many open files");
+    EXPECT_EQ(readerFailure("ZARVOK!.TXT"), "") << "the limit is back";
+}
+#endif
+
+} // namespace
+} // namespace zarvok::test
