@@ -101,8 +101,10 @@ void CountingPresenter::present() {
     if (!canvas) return;
     lastAreas = canvas->changedAreas();
     copyAreas(*canvas, lastAreas, window);
-    lastDifferingAreas = shown.changes(*canvas);
-    copyAreas(*canvas, lastDifferingAreas, differencesWindow);
+    if (keepsDifferencesWindow) {
+        lastDifferingAreas = shown.changes(*canvas);
+        copyAreas(*canvas, lastDifferingAreas, differencesWindow);
+    }
     canvas->forgetChanges();
 }
 

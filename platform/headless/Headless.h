@@ -47,13 +47,15 @@ class CountingPresenter final : public FramePresenter {
     TCanvas* canvas = nullptr;         // the picture being shown; set by the platform
     std::vector<PixelArea> lastAreas;  // the areas of the last present
     std::vector<std::uint32_t> window; // black until the first present
-    // A second window that is copied only what differs from what it shows, as the desktop's is.
+    // A second window that is copied only what differs from what it shows, as the desktop's is;
+    // kept only when a test asks for it, since comparing every present costs time.
+    bool keepsDifferencesWindow = false;
     ShownPicture shown;
     std::vector<PixelArea> lastDifferingAreas;
     std::vector<std::uint32_t> differencesWindow;
     void presentPacedFrame() override;
-    // Copies the canvas's changed areas into the window, and the parts of them that differ from
-    // what the second window shows into that one, and forgets them.
+    // Copies the canvas's changed areas into the window, and (when kept) the parts of them that
+    // differ from what the second window shows into that one, and forgets them.
     void present();
 };
 

@@ -174,7 +174,9 @@ TEST_F(SoakTest, LongRandomGamesOnEveryShippedLevelKeepTheInvariants) {
               << ")" << std::endl;
     if (HasFatalFailure()) return;
     EXPECT_EQ(tally.events, events);
-    // The run went through every state of the timer.
+    // The run saw games won and games lost, and went through every state of the timer.
+    EXPECT_GT(tally.victories, 0);
+    EXPECT_GT(tally.defeats, 0);
     EXPECT_GT(tally.countdownEvents, 0);
     EXPECT_GT(tally.idleResets, 0);
     EXPECT_GT(tally.idleInputs, 0);

@@ -112,18 +112,19 @@ std::string cellInconsistency(const GameState& s, Spot spot, const Reached& enem
     const int code = codeAt(s, spot);
     const int count = s.EnemyCount;
     const int playerCode = EnemyCodeBase + 1 + count;
-    const std::string where = "cell " + spotText(spot) + " holds " + std::to_string(code);
+    // Put into words only when something is wrong: the soak checks every cell after every event.
+    const auto where = [&] { return "cell " + spotText(spot) + " holds " + std::to_string(code); };
     if (code == CellEmpty || code == CellWall || (code >= 4 && code <= 9)) return "";
     if (code == playerCode) {
         if (isOneOf(spot, player(s).cells())) return "";
-        return where + ", the player's code, but the player is " + player(s).describe();
+        return where() + ", the player's code, but the player is " + player(s).describe();
     }
     const int k = code - EnemyCodeBase;
     if (k < 1 || k > count)
-        return where + ", which belongs to no tank (EnemyCount " + std::to_string(count) +
+        return where() + ", which belongs to no tank (EnemyCount " + std::to_string(count) +
                ", player's code " + std::to_string(playerCode) + ")";
     if (enemyCodes[std::size_t(spot.row)][std::size_t(spot.col)]) return "";
-    return where + ", the code of enemy " + std::to_string(k) +
+    return where() + ", the code of enemy " + std::to_string(k) +
            ", but is not joined to that enemy's cells: enemy " + std::to_string(k) + " is " +
            enemy(s, k).describe();
 }

@@ -123,10 +123,38 @@ TEST_F(CanvasTest, EmptyTextDrawsNothing) {
     EXPECT_EQ(countColour(clWhite), 0);
 }
 
+// A 12 by 12 picture whose every pixel tells where it comes from: 0x00XXYY01.
+class NumberedPicture final : public PictureLoader {
+  public:
+    static constexpr int Size = 12;
+    static TColor at(int x, int y) { return TColor(x << 16 | y << 8 | 1); }
+    Picture load(const std::string&) override {
+        Picture picture{Size, Size, {}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) picture.pixels.push_back(at(x, y));
+        return picture;
+    }
+};
+
 TEST_F(CanvasTest, BitmapIsCopiedOpaqueAndClipped) {
     TBitmap empty;
     canvas.Draw(0, 0, empty); // an unloaded bitmap draws nothing
     EXPECT_EQ(countColour(clBlack), 40 * 30);
+
+    NumberedPicture loader;
+    TBitmap bitmap;
+    bitmap.LoadFromFile("numbered.bmp", loader);
+    constexpr int Size = NumberedPicture::Size;
+    canvas.Draw(-5, -5, bitmap); // only its lower right 7 by 7 pixels fall inside
+    canvas.Draw(30, 20, bitmap); // only its upper left 10 by 10 pixels fall inside
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            TColor expected = clBlack;
+            if (x < Size - 5 && y < Size - 5) expected = NumberedPicture::at(x + 5, y + 5);
+            if (x >= 30 && y >= 20) expected = NumberedPicture::at(x - 30, y - 20);
+            ASSERT_EQ(canvas.Pixels(x, y), expected) << "at (" << x << ", " << y << ")";
+        }
+    }
 }
 
 } // namespace

@@ -228,6 +228,7 @@ TEST_F(ChangedAreasTest, BeforeAnythingIsShownEveryChangedAreaIsSentAndThenOnlyD
 // explosion of 25 paced frames) and wins: after every event, the window that copied only the
 // changed areas shows exactly the picture, and almost every timer event changes a small part.
 TEST_F(ChangedAreasTest, AWindowShowingOnlyTheChangesShowsThePictureThroughAWholeGame) {
+    platform->presenter.keepsDifferencesWindow = true;
     start();
     ASSERT_EQ(shown(), drawn()) << "after the opening";
     newGame();
