@@ -1,9 +1,10 @@
 // The page around the game: it turns the browser's events into the game's, shows the form's
 // picture, renders text, decodes sounds, and shows the error box, the end of the game and the
-// levels file a player drops. The game's loop (WebApplication.cpp) reads the events queued here;
-// nothing here calls into the game, so an event may arrive while the game waits.
+// levels file a player drops with its check. The game's loop (WebApplication.cpp) reads the
+// events queued here; an event may arrive while the game waits. The one call into the game is
+// the levels check, which never waits.
 
-// Web Audio decodes the sounds, once each, when the game first opens them.
+// The page decodes the sounds itself, with Web Audio (below), not with Emscripten's decoder.
 Module.noAudioDecoding = true;
 
 Module.zarvok = (function () {
@@ -112,7 +113,9 @@ Module.zarvok = (function () {
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') deactivate();
   });
-  window.addEventListener('resize', () => post({ type: 'resize' }));
+  // The stage changes its size with the window and when the levels check shows or hides.
+  if (typeof ResizeObserver === 'function') new ResizeObserver(() => post({ type: 'resize' })).observe(stage);
+  else window.addEventListener('resize', () => post({ type: 'resize' }));
 
   // ---- The picture ----
   const canvasContext = canvas.getContext('2d', { alpha: false });
@@ -208,8 +211,53 @@ Module.zarvok = (function () {
     HEAPU8.set(rgba, pointer);
   }
 
-  // ---- Sound: Web Audio, unlocked by the first key or click ----
-  const sound = { context: null, failed: false, buffers: new Map(), decoding: new Set(), playing: null };
+  // ---- Sound: decoded while the page loads, heard from the first key or click on ----
+  const sound = { context: null, failed: false, buffers: new Map(), playing: null, plays: [] };
+  // The longest wait for the browser's decoder before the game starts without that sound.
+  const DecodeWaitMs = 5000;
+  // The plays audioState reports, the latest last.
+  const PlayLogLength = 32;
+
+  // Emscripten's loader hands every packaged file to the first plugin that takes it and starts
+  // the game only once each plugin has called back: every wave file is decoded before the game's
+  // first handler, so no play finds its sound still decoding. A file the browser cannot decode
+  // is installed all the same; the game opens it and plays nothing.
+  (Module.preloadPlugins = Module.preloadPlugins || []).push({
+    canHandle: (path) => /\.wav$/i.test(path),
+    handle: (bytes, path, onload) => decodeSound(bytes, path).then(() => onload(bytes)),
+  });
+
+  // Resolves once the sound is decoded, has failed to decode, or has taken too long (then it is
+  // kept if it ends later); says on the console what the game goes on without.
+  function decodeSound(bytes, path) {
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        console.warn('zarvok: sound "' + path + '" is still decoding; the game starts without it');
+        resolve();
+      }, DecodeWaitMs);
+      decodeWave(bytes)
+        .then(
+          (buffer) => sound.buffers.set(path, buffer),
+          (error) => console.warn('zarvok: cannot decode sound "' + path + '": ' + error)
+        )
+        .finally(() => {
+          clearTimeout(timer);
+          resolve();
+        });
+    });
+  }
+
+  // The samples of a wave file; an offline context needs no unlocking.
+  function decodeWave(bytes) {
+    return new Promise((resolve, reject) => {
+      const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (typeof Offline !== 'function') throw new Error('the browser has no Web Audio');
+      // The decoder takes its buffer over: it gets a copy, the file keeps the bytes.
+      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      const decoding = new Offline(1, 1, 44100).decodeAudioData(copy, resolve, reject);
+      if (decoding && decoding.catch) decoding.catch(() => {}); // the callbacks report
+    });
+  }
 
   function unlockAudio() {
     if (sound.failed) return;
@@ -220,18 +268,6 @@ Module.zarvok = (function () {
       sound.failed = true;
       console.warn('zarvok: no audio device (' + error + '); playing without sound');
     }
-  }
-
-  // Decodes a wave file of the game's folder once; an offline context needs no unlocking.
-  function decodeSound(path) {
-    if (sound.buffers.has(path) || sound.decoding.has(path) || typeof OfflineAudioContext !== 'function') return;
-    sound.decoding.add(path);
-    const bytes = FS.readFile(path);
-    new OfflineAudioContext(1, 1, 44100)
-      .decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-      .then((buffer) => sound.buffers.set(path, buffer))
-      .catch((error) => console.warn('zarvok: cannot decode sound "' + path + '": ' + error))
-      .finally(() => sound.decoding.delete(path));
   }
 
   function stopSound() {
@@ -247,6 +283,7 @@ Module.zarvok = (function () {
   // Starts a sound from its beginning, cutting the previous one short, as on the desktop.
   function playSound(path) {
     const buffer = sound.buffers.get(path);
+    logPlay(path, buffer !== undefined);
     if (!sound.context || !buffer) return;
     stopSound();
     const source = sound.context.createBufferSource();
@@ -256,12 +293,23 @@ Module.zarvok = (function () {
     sound.playing = source;
   }
 
-  // What the page's audio has: its context's state ('none' before the first key or click) and
-  // the sounds decoded so far.
+  function contextState() {
+    return sound.context ? sound.context.state : sound.failed ? 'failed' : 'none';
+  }
+
+  function logPlay(path, decoded) {
+    sound.plays.push({ sound: path, decoded, context: contextState() });
+    if (sound.plays.length > PlayLogLength) sound.plays.shift();
+  }
+
+  // What the page's audio has: its context's state ('none' before the first key or click), the
+  // sounds decoded so far, and the latest plays the game asked for: each sound, whether it was
+  // decoded then, and the context's state then.
   function audioState() {
     return {
-      context: sound.context ? sound.context.state : sound.failed ? 'failed' : 'none',
+      context: contextState(),
       decoded: Array.from(sound.buffers.keys()).sort(),
+      plays: sound.plays.map((play) => Object.assign({}, play)),
     };
   }
 
@@ -294,6 +342,7 @@ Module.zarvok = (function () {
         }
         FS.writeFile(LevelsFileName, bytes);
         document.getElementById('levelsName').textContent = file.name;
+        checkLevelsFile(file.name);
         restart();
       },
       (error) => showBox('Zarvok!', logic.levelsFileMessage(file.name, 'the browser cannot read it (' + error + ')'))
@@ -317,6 +366,55 @@ Module.zarvok = (function () {
     if (files && files.length > 0) useLevelsFile(files[0]);
   });
 
+  // ---- The levels check: what the game will read of the player's file ----
+  const check = document.getElementById('levelsCheck');
+
+  // The check of the file just written to the game's folder, shown by showLevelsCheck. The game
+  // plays the file whatever the check says.
+  function checkLevelsFile(shownName) {
+    try {
+      ccall('zarvok_check_levels_file', null, ['string', 'string'], [shownName, LevelsFileName]);
+    } catch (error) {
+      console.warn('zarvok: cannot check the levels of "' + shownName + '": ' + error);
+    }
+  }
+
+  function showLevelsCheck(shownName, status, out, err) {
+    const report = logic.levelsCheckReport(shownName, status, out, err);
+    document.getElementById('checkTitle').textContent = 'Levels check of ' + shownName;
+    document.getElementById('checkClean').hidden = !report.clean;
+    fillCheckList('checkErrors', report.errors);
+    fillCheckList('checkWarnings', report.warnings);
+    fillCheckList('checkNotes', report.notes);
+    fillCheckList('checkDetails', report.details);
+    check.hidden = false;
+  }
+
+  // A section of the check with its messages, hidden when it has none.
+  function fillCheckList(id, messages) {
+    const section = document.getElementById(id);
+    const list = section.querySelector('ul');
+    list.replaceChildren(
+      ...messages.map((message) => {
+        const item = document.createElement('li');
+        if (message.line !== null) {
+          const where = document.createElement('span');
+          where.className = 'where';
+          where.textContent = 'line ' + message.line;
+          item.append(where, ' ');
+        }
+        item.append(message.text);
+        return item;
+      })
+    );
+    section.hidden = messages.length === 0;
+  }
+
+  document.getElementById('hideCheck').addEventListener('click', () => {
+    check.hidden = true;
+    canvas.focus();
+  });
+
   function stageSize() {
     return [stage.clientWidth, stage.clientHeight];
   }
@@ -325,7 +423,7 @@ Module.zarvok = (function () {
 
   return {
     waitForEvents, nextEvent, showBox, showArea, setCanvasSize, stageSize, nextFrame,
-    renderText, copyCoverage, picture, copyPicture, decodeSound, playSound, stopSound, audioState,
-    showEnded,
+    renderText, copyCoverage, picture, copyPicture, playSound, stopSound, audioState, showEnded,
+    showLevelsCheck,
   };
 })();

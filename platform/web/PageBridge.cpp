@@ -64,15 +64,15 @@ EM_JS(void, zarvok_copy_picture, (const char* path, std::uint8_t* rgba), {
     Module.zarvok.copyPicture(UTF8ToString(path), rgba);
 });
 
-EM_JS(void, zarvok_decode_sound, (const char* path), {
-    Module.zarvok.decodeSound(UTF8ToString(path));
-});
-
 EM_JS(void, zarvok_play_sound, (const char* path), {
     Module.zarvok.playSound(UTF8ToString(path));
 });
 
 EM_JS(void, zarvok_stop_sound, (), {
     Module.zarvok.stopSound();
+});
+
+EM_JS(void, zarvok_show_levels_check, (const char* shownName, int status, const char* out, const char* err), {
+    Module.zarvok.showLevelsCheck(UTF8ToString(shownName), status, UTF8ToString(out), UTF8ToString(err));
 });
 // clang-format on

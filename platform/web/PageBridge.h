@@ -1,7 +1,8 @@
 #pragma once
-// The calls from the game's side into the page (Page.js). Those marked "waits" give the browser
-// its turn and return when the awaited thing has happened (Asyncify); they are declared with
-// their import names, which the definitions in PageBridge.cpp give them.
+// The calls from the game's side into the page (Page.js), and the one call the page makes into
+// the game's side. Those marked "waits" give the browser its turn and return when the awaited
+// thing has happened (Asyncify); they are declared with their import names, which the
+// definitions in PageBridge.cpp give them.
 #include <emscripten/em_macros.h>
 
 #include <cstdint>
@@ -37,9 +38,18 @@ void zarvok_copy_text_coverage(std::uint8_t* coverage);
 int zarvok_picture_size(const char* path, int* width, int* height);
 void zarvok_copy_picture(const char* path, std::uint8_t* rgba);
 
-void zarvok_decode_sound(const char* path);
+// Plays a sound the page decoded while it loaded (silent when it could not decode it).
 void zarvok_play_sound(const char* path);
 void zarvok_stop_sound();
+
+// Shows the levels check's report on a file the player gave the page: the check's status, and
+// what it wrote on its two streams.
+void zarvok_show_levels_check(const char* shownName, int status, const char* out, const char* err);
+
+// Called by the page: checks the levels file at path (the one it has just written to the game's
+// folder) as `zarvok --check` does, under the name the player knows it by, and shows the report.
+// Runs while the game waits for the browser; it never waits itself.
+void zarvok_check_levels_file(const char* shownName, const char* path);
 }
 
 namespace zarvok {

@@ -1,9 +1,11 @@
 // The page's rules that need no browser: which keys the game reads, how mouse buttons are
-// numbered, and whether a dropped file can be a levels file. Node runs its tests on this file.
+// numbered, whether a dropped file can be a levels file, and how the levels check's report is
+// sorted for the page. Node runs its tests on this file.
 var ZarvokPageLogic = (function () {
   'use strict';
 
-  // Virtual-key codes of the named keys the game reads (KeyboardEvent.key).
+  // Virtual-key codes of the named keys the game reads (KeyboardEvent.key). The keypad's keys
+  // with NumLock off are named as the keys they stand for (ArrowLeft, PageUp, Enter, ...).
   const NamedKeys = new Map([
     ['Enter', 0x0d],
     ['Escape', 0x1b],
@@ -17,15 +19,30 @@ var ZarvokPageLogic = (function () {
     ['ArrowDown', 0x28],
   ]);
 
-  // The virtual-key code of a key press, or null for a key the game does not read. Letters and
-  // digits have the codes of their capital letter and digit characters. Presses with Ctrl, Alt
-  // or Meta belong to the browser (reload, tabs, ...).
-  function virtualKey(event) {
-    if (event.ctrlKey || event.altKey || event.metaKey) return null;
-    if (NamedKeys.has(event.key)) return NamedKeys.get(event.key);
+  // Letters and digits have the codes of their capital letter and digit characters. Where a
+  // modifier or the layout makes the key another character (Shift+7 is '&', Option+S is 'ß',
+  // S on a Cyrillic layout is 'ы'), the physical key tells, as virtual-key codes do.
+  function letterOrDigitKey(event) {
     if (typeof event.key === 'string' && /^[a-zA-Z0-9]$/.test(event.key))
       return event.key.toUpperCase().charCodeAt(0);
-    return null;
+    const physical = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code || '');
+    return physical ? (physical[1] || physical[2]).charCodeAt(0) : null;
+  }
+
+  // The browser's tab and page shortcuts (close, reload, address bar, new tab, new window, next
+  // and previous tab), with Ctrl, or Cmd on a Mac: the player expects the browser to keep them.
+  const BrowserShortcutKeys = new Set([0x57, 0x52, 0x4c, 0x54, 0x4e, 0x21, 0x22]);
+
+  function keptByBrowser(event, key) {
+    return Boolean(event.ctrlKey || event.metaKey) && BrowserShortcutKeys.has(key);
+  }
+
+  // The virtual-key code of a key press, or null for a key the game does not read and for the
+  // browser's own shortcuts. Other modifiers are not looked at: Ctrl+Space fires, Alt+Left steers.
+  function virtualKey(event) {
+    const key = NamedKeys.has(event.key) ? NamedKeys.get(event.key) : letterOrDigitKey(event);
+    if (key === null || keptByBrowser(event, key)) return null;
+    return key;
   }
 
   // Mouse buttons numbered as the window toolkit does (0 left, 1 right, 2 middle, 3 and 4
@@ -53,7 +70,44 @@ var ZarvokPageLogic = (function () {
     return 'Cannot play the levels of "' + fileName + '": ' + problem + '.';
   }
 
-  return { virtualKey, toolkitButton, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes };
+  // The check's statuses (its exit statuses on the desktop).
+  const CheckStatus = { clean: 0, warnings: 1, unreadable: 2 };
+
+  function reportLines(text) {
+    return (text || '').split(/\r?\n/).filter((line) => line.trim() !== '');
+  }
+
+  function withoutName(shownName, line) {
+    const prefix = shownName + ':';
+    return line.startsWith(prefix) ? line.slice(prefix.length) : line;
+  }
+
+  // The levels check's report sorted for the page. The check writes "NAME:LINE: message" for
+  // what the game reads (details), "NAME:LINE: warning: message", "NAME:LINE: note: message" and
+  // "NAME:LINE: error: message" on out, and "NAME: reason" on err when it cannot read the file.
+  // Each message is {line, text}, line null where the message names none.
+  function levelsCheckReport(shownName, status, outText, errText) {
+    const report = { status, errors: [], warnings: [], notes: [], details: [] };
+    const lists = { error: report.errors, warning: report.warnings, note: report.notes };
+    for (const line of reportLines(outText)) {
+      const rest = withoutName(shownName, line);
+      const message = /^(\d+): (?:(error|warning|note): )?(.*)$/.exec(rest);
+      if (!message) report.details.push({ line: null, text: rest.trim() });
+      else (lists[message[2]] || report.details).push({ line: Number(message[1]), text: message[3] });
+    }
+    for (const line of reportLines(errText)) {
+      report.errors.push({ line: null, text: withoutName(shownName, line).trim() });
+    }
+    if (status === CheckStatus.unreadable && report.errors.length === 0)
+      report.errors.push({ line: null, text: 'the page cannot read the file' });
+    report.clean = report.errors.length === 0 && report.warnings.length === 0;
+    return report;
+  }
+
+  return {
+    virtualKey, toolkitButton, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
+    CheckStatus, levelsCheckReport,
+  };
 })();
 
 if (typeof module === 'object' && module.exports && typeof Module === 'undefined')

@@ -12,7 +12,8 @@ namespace zarvok {
 
 namespace {
 
-// A checked wave file; the page keeps its decoded samples under its path.
+// A checked wave file; the page decoded its samples while it loaded and keeps them under its
+// path.
 class WebSound final : public Sound {
   public:
     explicit WebSound(std::string path) : path_(std::move(path)) {}
@@ -55,7 +56,6 @@ void checkWaveFile(const std::string& path) {
 
 std::unique_ptr<Sound> WebSoundDevice::load(const std::string& path) {
     checkWaveFile(path);
-    zarvok_decode_sound(path.c_str());
     return std::make_unique<WebSound>(path);
 }
 

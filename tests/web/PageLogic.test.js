@@ -2,29 +2,89 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
 const logic = require('../../platform/web/PageLogic.js');
 
-test('keys the game reads get their virtual-key codes; others and browser shortcuts none', () => {
+// The key table every backend is tested against: physical key, modifiers, game key, kept by.
+const GameKeysFile = path.join(__dirname, '..', 'input', 'game-keys.txt');
+
+function gameKeyRows() {
+  return fs
+    .readFileSync(GameKeysFile, 'utf8')
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => {
+      const [code, modifiers, gameKey, keptBy] = line.split(/\s+/);
+      return { code, modifiers, gameKey, keptBy: keptBy === '-' ? [] : keptBy.split(',') };
+    });
+}
+
+// KeyboardEvent.key of the keys the table names that are not letters, as the browser reports
+// them with NumLock off (the keypad's keys are then arrows, PgUp, PgDn and Enter).
+const BrowserKeyNames = new Map([
+  ['Space', ' '],
+  ['NumpadEnter', 'Enter'],
+  ['Numpad2', 'ArrowDown'],
+  ['Numpad3', 'PageDown'],
+  ['Numpad4', 'ArrowLeft'],
+  ['Numpad6', 'ArrowRight'],
+  ['Numpad8', 'ArrowUp'],
+  ['Numpad9', 'PageUp'],
+  ['NumpadAdd', '+'],
+  ['ShiftLeft', 'Shift'],
+  ['ControlLeft', 'Control'],
+  ['AltLeft', 'Alt'],
+]);
+const SameNameKeys = /^(Enter|Escape|PageUp|PageDown|Arrow(Left|Up|Right|Down)|F\d+|Tab|Home|Backspace)$/;
+
+// The keydown event the browser sends for a physical key with these modifiers held.
+function keyEvent(code, modifiers) {
+  const held = modifiers === '-' ? [] : modifiers.split('+');
+  const event = {
+    code,
+    ctrlKey: held.includes('Ctrl'),
+    altKey: held.includes('Alt'),
+    shiftKey: held.includes('Shift'),
+    metaKey: held.includes('Meta'),
+  };
+  const letter = /^Key([A-Z])$/.exec(code);
+  if (letter) event.key = event.shiftKey ? letter[1] : letter[1].toLowerCase();
+  else if (BrowserKeyNames.has(code)) event.key = BrowserKeyNames.get(code);
+  else if (SameNameKeys.test(code)) event.key = code;
+  else throw new Error('no browser key for the physical key ' + code + ' in ' + GameKeysFile);
+  return event;
+}
+
+test('every row of the key table: the game key, none, or nothing where the page keeps it', () => {
+  const rows = gameKeyRows();
+  assert.ok(rows.length > 0, 'no rows in ' + GameKeysFile);
+  for (const row of rows) {
+    const expected =
+      row.gameKey === 'none' || row.keptBy.includes('page') ? null : parseInt(row.gameKey, 16);
+    const event = keyEvent(row.code, row.modifiers);
+    assert.strictEqual(logic.virtualKey(event), expected, row.code + ' ' + row.modifiers + ': ' + JSON.stringify(event));
+  }
+});
+
+test('keys of other layouts and browsers: the physical letter or digit, the old name of Space', () => {
   const cases = [
-    [{ key: 'Enter' }, 0x0d],
-    [{ key: 'Escape' }, 0x1b],
-    [{ key: ' ' }, 0x20],
-    [{ key: 'PageUp' }, 0x21],
-    [{ key: 'PageDown' }, 0x22],
-    [{ key: 'ArrowLeft' }, 0x25],
-    [{ key: 'ArrowUp' }, 0x26],
-    [{ key: 'ArrowRight' }, 0x27],
-    [{ key: 'ArrowDown' }, 0x28],
-    [{ key: 's' }, 0x53],
-    [{ key: 'S', shiftKey: true }, 0x53],
-    [{ key: '7' }, 0x37],
-    [{ key: 'F5' }, null],
-    [{ key: 'Tab' }, null],
-    [{ key: 'Shift' }, null],
-    [{ key: 'ä' }, null],
-    [{ key: 'r', ctrlKey: true }, null],
-    [{ key: 'ArrowLeft', altKey: true }, null],
-    [{ key: 'w', metaKey: true }, null],
+    [{ key: '7', code: 'Digit7' }, 0x37],
+    [{ key: '&', code: 'Digit7', shiftKey: true }, 0x37],
+    [{ key: '&', code: 'Digit1' }, 0x31], // the digit row of a French layout
+    [{ key: '\u00df', code: 'KeyS', altKey: true }, 0x53], // Option+S on a Mac
+    [{ key: '\u044b', code: 'KeyS' }, 0x53], // S on a Cyrillic layout
+    [{ key: '\u044b', code: 'KeyS', ctrlKey: true }, 0x53],
+    [{ key: '\u0446', code: 'KeyW', ctrlKey: true }, null], // Ctrl+W closes the tab there too
+    [{ key: '\u00e4', code: 'Quote' }, null],
+    [{ key: 'Dead', code: 'BracketLeft' }, null],
+    [{ key: 'Spacebar', code: 'Space' }, 0x20],
+    [{ key: 'w', code: 'KeyW', metaKey: true }, null], // Cmd+W on a Mac
+    [{ key: 't', code: 'KeyT', ctrlKey: true, shiftKey: true }, null], // reopens a closed tab
+    [{ key: 'PageUp', code: 'Numpad9', ctrlKey: true }, null],
+    [{ key: 'w', code: 'KeyW', altKey: true }, 0x57],
+    [{ key: 'Unidentified' }, null],
   ];
   for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
 });
@@ -48,4 +108,70 @@ test('a dropped file must be non-empty text of a levels file size', () => {
     logic.levelsFileMessage('x.png', 'it is not a text file'),
     'Cannot play the levels of "x.png": it is not a text file.'
   );
+});
+
+test("the levels check's report is sorted into errors, warnings, notes and details", () => {
+  const { clean, warnings, unreadable } = logic.CheckStatus;
+  const cases = [
+    {
+      what: 'a clean file',
+      report: ['my:levels.txt', clean, 'my:levels.txt:2: timer interval: 15 ms\nmy:levels.txt:38: 2 levels\n', ''],
+      expected: {
+        errors: [], warnings: [], notes: [], clean: true,
+        details: [{ line: 2, text: 'timer interval: 15 ms' }, { line: 38, text: '2 levels' }],
+      },
+    },
+    {
+      what: 'warnings and notes, in the order of the report, a colon in the message',
+      report: [
+        'L.TXT', warnings,
+        'L.TXT:27: warning: level 2 has no player start; the tank stays where it was\r\n' +
+          'L.TXT:4: note: 0,95: the game reads 0\n' +
+          'L.TXT:15: level 1: 3 walls\n' +
+          'L.TXT:1: warning: the file holds no level: the game plays an empty field\n',
+        '',
+      ],
+      expected: {
+        errors: [],
+        warnings: [
+          { line: 27, text: 'level 2 has no player start; the tank stays where it was' },
+          { line: 1, text: 'the file holds no level: the game plays an empty field' },
+        ],
+        notes: [{ line: 4, text: '0,95: the game reads 0' }],
+        details: [{ line: 15, text: 'level 1: 3 walls' }],
+        clean: false,
+      },
+    },
+    {
+      what: 'errors on out and a reason on err',
+      report: ['a b.txt', unreadable, 'a b.txt:3: error: cannot be read\n', 'a b.txt: File not found\n'],
+      expected: {
+        errors: [{ line: 3, text: 'cannot be read' }, { line: null, text: 'File not found' }],
+        warnings: [], notes: [], details: [], clean: false,
+      },
+    },
+    {
+      what: 'unreadable with nothing said',
+      report: ['x.txt', unreadable, '', ''],
+      expected: {
+        errors: [{ line: null, text: 'the page cannot read the file' }],
+        warnings: [], notes: [], details: [], clean: false,
+      },
+    },
+    {
+      what: 'lines of another shape stay whole',
+      report: ['x.txt', warnings, 'something else\nx.txt:7: warning: w\n', 'y.txt: odd\n'],
+      expected: {
+        errors: [{ line: null, text: 'y.txt: odd' }],
+        warnings: [{ line: 7, text: 'w' }],
+        notes: [],
+        details: [{ line: null, text: 'something else' }],
+        clean: false,
+      },
+    },
+  ];
+  for (const { what, report, expected } of cases) {
+    const sorted = logic.levelsCheckReport(...report);
+    assert.deepStrictEqual(sorted, { status: report[1], ...expected }, what);
+  }
 });

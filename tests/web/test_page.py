@@ -1,10 +1,13 @@
-"""The game's page in a real headless Chromium: it loads cleanly, shows the opening, plays, takes
-levels files of the player's own and refuses damaged ones in its box.
+"""The game's page in a real headless Chromium: it loads cleanly, shows the opening, plays, reads
+keys with modifiers held, decodes its sounds before the game starts, takes levels files of the
+player's own with the levels check beside the picture, and refuses damaged ones in its box.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
 unittest discover -s tests/web -p 'test_*.py'"""
 import os
+import re
 import shutil
+import struct
 import tempfile
 import unittest
 
@@ -90,12 +93,70 @@ def levels_file(level_rows, hits='1', fire_threshold='2'):
 
 # An enemy walled in on three sides right above the player, who faces it: one shot wins.
 WALLED_IN_ENEMY = ['00000000000'] * 8 + ['00000100000', '00001310000', '00000200000']
+# An enemy in the top row between two walls, the player at the bottom of its column: the enemy
+# can only set off downwards, and with the fire threshold 0 it fires as it sets off.
+ENEMY_ABOVE_THE_PLAYER = ['00001310000'] + ['00000000000'] * 9 + ['00000200000']
+SOUNDS = ['/zarvok/ARROW.WAV', '/zarvok/BOMB.WAV', '/zarvok/CLICK.WAV']
+
+
+def shipped_levels_text():
+    with open(os.path.join(REPO, 'data', 'ZARVOK!.TXT'), encoding='latin-1') as levels:
+        return levels.read()
+
+
+def without_first_player_start(text):
+    """The levels with level 1's player start (its rows are lines 15 to 25) made an empty cell."""
+    lines = text.split('\n')
+    lines[14:25] = [row.replace('2', '0') for row in lines[14:25]]
+    return '\n'.join(lines)
 
 DROP_FILE = """
 const dropped = new DataTransfer();
 dropped.items.add(new File([arguments[0]], arguments[1], {type: 'text/plain'}));
 document.getElementById('stage').dispatchEvent(
     new DragEvent('drop', {dataTransfer: dropped, bubbles: true, cancelable: true}));
+"""
+
+
+# Why the canvas is not whole inside the window and clear of the levels check, or null.
+PICTURE_AND_CHECK_PLACES = """
+const canvas = document.getElementById('canvas').getBoundingClientRect();
+const check = document.getElementById('levelsCheck').getBoundingClientRect();
+const ratio = canvas.width / canvas.height;
+if (canvas.left < 0 || canvas.top < 0 || canvas.right > innerWidth || canvas.bottom > innerHeight)
+  return 'the canvas ' + JSON.stringify(canvas) + ' leaves the window ' + innerWidth + 'x' + innerHeight;
+if (!(canvas.bottom <= check.top || canvas.right <= check.left))
+  return 'the canvas ' + JSON.stringify(canvas) + ' meets the check ' + JSON.stringify(check);
+if (check.top >= innerHeight || check.left >= innerWidth) return 'the check is out of view';
+if (Math.abs(ratio - 626 / 489) > 0.01) return 'the canvas is ' + canvas.width + 'x' + canvas.height;
+return null;
+"""
+
+
+def packaged_file_range(build, path):
+    """Where a packaged file lies in index.data, from the loader's list in index.js."""
+    with open(os.path.join(build, 'index.js'), encoding='utf-8') as script:
+        found = re.search(r'"filename":"%s","start":(\d+),"end":(\d+)' % re.escape(path),
+                          script.read())
+    return int(found.group(1)), int(found.group(2))
+
+
+def copy_with_undecodable_sound(build, folder, path):
+    """The page's files in folder, the wave file at path given a sample format no browser
+    decodes; its header still says it is a whole wave file, so the game opens it."""
+    for name in PAGE_FILES:
+        shutil.copy(os.path.join(build, name), folder)
+    start, _ = packaged_file_range(build, path)
+    with open(os.path.join(folder, 'index.data'), 'r+b') as data:
+        data.seek(start + 12)
+        assert data.read(4) == b'fmt ', 'the wave file does not start with its format'
+        data.seek(start + 20)
+        data.write(struct.pack('<H', 0x7A7A))
+
+
+# Run before the page's scripts: a decoder that never answers.
+SILENT_DECODER = """
+OfflineAudioContext.prototype.decodeAudioData = function () { return new Promise(() => {}); };
 """
 
 
@@ -190,18 +251,102 @@ class PageTest(unittest.TestCase):
         self.start_and_move_up()
         self.assertEqual(self.console_errors(), [])
 
-    def test_the_sounds_are_decoded_at_once_and_audio_starts_with_the_first_key(self):
+    def audio(self):
+        return self.driver.execute_script('return Module.zarvok.audioState();')
+
+    def test_every_sound_is_decoded_before_the_game_starts_and_audio_starts_with_the_first_key(self):
         self.open_page()
         self.wait_for_level(self.walls)
-        def audio():
-            return self.driver.execute_script('return Module.zarvok.audioState();')
-
-        self.assertEqual(poll(lambda: audio()['decoded'], 10), ['/zarvok/BOMB.WAV'])
-        self.assertEqual(audio()['context'], 'none', 'no audio before a key or click')
+        audio = self.audio()
+        self.assertEqual(audio['decoded'], SOUNDS)
+        # The start-up sound is the game's first play: its sound was decoded already.
+        self.assertEqual(audio['plays'][0],
+                         {'sound': '/zarvok/BOMB.WAV', 'decoded': True, 'context': 'none'})
+        self.assertEqual(audio['context'], 'none', 'no audio before a key or click')
         self.press(Keys.ENTER)
-        both = ['/zarvok/ARROW.WAV', '/zarvok/BOMB.WAV']
-        self.assertTrue(poll(lambda: audio()['decoded'] == both, 10), audio())
-        self.assertTrue(poll(lambda: audio()['context'] == 'running', 10), audio())
+        self.assertTrue(poll(lambda: self.audio()['context'] == 'running', 10), self.audio())
+        self.assertEqual(self.console_errors(), [])
+
+    def test_the_first_hit_on_the_player_plays_its_decoded_click(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.drop_levels(levels_file([ENEMY_ABOVE_THE_PLAYER], fire_threshold='0'), 'fire.txt')
+        self.wait_for_level([(0, 4), (0, 6)], 'the dropped level')
+        self.press(Keys.ENTER)
+
+        def clicks():
+            return [play for play in self.audio()['plays'] if play['sound'].endswith('CLICK.WAV')]
+
+        self.assertTrue(poll(clicks, 30), 'no hit on the player: %s' % self.audio())
+        self.assertEqual(clicks()[0],
+                         {'sound': '/zarvok/CLICK.WAV', 'decoded': True, 'context': 'running'})
+        self.assertEqual(self.console_errors(), [])
+
+    def console_warnings(self):
+        return [entry['message'] for entry in self.driver.get_log('browser')
+                if entry['level'] == 'WARNING' and 'zarvok:' in entry['message']]
+
+    def test_a_sound_the_browser_cannot_decode_leaves_the_game_silent_for_it_and_says_so(self):
+        folder = tempfile.mkdtemp(prefix='zarvok-undecodable-')
+        self.addCleanup(shutil.rmtree, folder, True)
+        copy_with_undecodable_sound(BUILD, folder, '/zarvok/CLICK.WAV')
+        server = pagedriver.StaticServer(folder)
+        self.addCleanup(server.stop)
+        self.driver.get(server.url())
+        self.wait_for_level(self.walls)
+        self.assertEqual(self.audio()['decoded'], ['/zarvok/ARROW.WAV', '/zarvok/BOMB.WAV'])
+        self.assertTrue(any('cannot decode sound' in warning and 'CLICK.WAV' in warning
+                            for warning in self.console_warnings()))
+        # The file is in the game's folder all the same, for the game to open.
+        start, end = packaged_file_range(BUILD, '/zarvok/CLICK.WAV')
+        self.assertEqual(self.driver.execute_script(
+            "return Module.FS.readFile('/zarvok/CLICK.WAV').length;"), end - start)
+        self.start_and_move_up()
+        self.assertEqual(self.console_errors(), [])
+
+    def test_a_decoder_that_never_answers_holds_the_game_back_only_for_a_while(self):
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                    {'source': SILENT_DECODER})
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.assertEqual(self.audio()['decoded'], [])
+        still_decoding = [warning for warning in self.console_warnings()
+                          if 'is still decoding; the game starts without it' in warning]
+        self.assertEqual(len(still_decoding), 3, still_decoding)
+        self.start_and_move_up()
+        self.assertEqual(self.console_errors(), [])
+
+    def test_game_keys_count_with_modifiers_held_and_the_browser_keeps_its_shortcuts(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        # Ctrl+Enter starts a game, Alt+Up arms the tank and drives it one cell.
+        above = (self.player[0] - 1, self.player[1])
+        for modifier, key in [(Keys.CONTROL, Keys.ENTER), (Keys.ALT, Keys.ARROW_UP),
+                              (Keys.ALT, Keys.ARROW_UP)]:
+            ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+        self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), above), 15),
+                        'Alt+Up did not move the tank')
+        # The page keeps from the browser what it hands the game, and nothing else.
+        cases = [
+            ('ArrowLeft', 'ArrowLeft', 'altKey', True),  # not back in the history
+            (' ', 'Space', 'ctrlKey', True),
+            (' ', 'Space', None, True),  # no scrolling
+            ('ArrowLeft', 'Numpad4', None, True),
+            ('Enter', 'NumpadEnter', 'shiftKey', True),
+            ('w', 'KeyW', 'ctrlKey', False),
+            ('PageDown', 'PageDown', 'ctrlKey', False),
+            ('F5', 'F5', None, False),
+            ('Tab', 'Tab', None, False),
+        ]
+        for key, code, modifier, kept_from_browser in cases:
+            with self.subTest(key=key, code=code, modifier=modifier):
+                prevented = self.driver.execute_script(
+                    'const init = {key: arguments[0], code: arguments[1], bubbles: true,'
+                    ' cancelable: true};'
+                    'if (arguments[2]) init[arguments[2]] = true;'
+                    "return !document.getElementById('canvas').dispatchEvent("
+                    "new KeyboardEvent('keydown', init));", key, code, modifier)
+                self.assertEqual(prevented, kept_from_browser)
         self.assertEqual(self.console_errors(), [])
 
     def test_esc_stops_the_game_and_shows_its_seconds_between_asterisks(self):
@@ -252,6 +397,96 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, 'levelsName').text, 'ZARVOK!.TXT')
         # The game goes on with its own levels.
         self.start_and_move_up()
+
+    def levels_check(self):
+        """The levels check as the page shows it: its heading, whether it says the file is clean,
+        and the messages of each of its sections (None for a section it does not show)."""
+        def section(section_id):
+            element = self.driver.find_element(By.ID, section_id)
+            if not element.is_displayed():
+                return None
+            return [item.get_attribute('textContent')
+                    for item in element.find_elements(By.TAG_NAME, 'li')]
+
+        panel = self.driver.find_element(By.ID, 'levelsCheck')
+        if not panel.is_displayed():
+            return None
+        return {
+            'title': self.driver.find_element(By.ID, 'checkTitle').text,
+            'clean': self.driver.find_element(By.ID, 'checkClean').is_displayed(),
+            'errors': section('checkErrors'),
+            'warnings': section('checkWarnings'),
+            'notes': section('checkNotes'),
+            'details': section('checkDetails'),
+        }
+
+    def wait_for_levels_check(self, name):
+        title = 'Levels check of ' + name
+        shown = poll(lambda: (self.levels_check() or {}).get('title') == title, 10)
+        self.assertTrue(shown, 'no levels check of %s: %s' % (name, self.levels_check()))
+        return self.levels_check()
+
+    def test_a_dropped_levels_file_shows_its_check_beside_the_picture(self):
+        shipped = shipped_levels_text()
+        twelve_levels = '12 levels; the panel shows "Zarvok ! (12)"'
+        # name, text, whether it is clean, and a message of each section that must show it.
+        cases = [
+            ('shipped.txt', shipped, True, {'details': twelve_levels}),
+            ('crlf.txt', shipped.replace('\n', '\r\n'), True, {'details': twelve_levels}),
+            ('no start.txt', without_first_player_start(shipped), False,
+             {'warnings': 'line 15 level 1 has no player start'}),
+            ('shopping.txt', 'Milk\nEggs\nBread\nApples\n', False,
+             {'warnings': 'the file holds no level'}),
+        ]
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.assertIsNone(self.levels_check(), 'a check before any file was dropped')
+        for name, text, clean, messages in cases:
+            with self.subTest(name):
+                self.drop_levels(text, name)
+                check = self.wait_for_levels_check(name)
+                self.assertEqual(self.driver.find_element(By.ID, 'levelsName').text, name)
+                self.assertEqual(check['clean'], clean, check)
+                self.assertIsNone(check['errors'], check)
+                if clean:
+                    self.assertIsNone(check['warnings'], check)
+                for section, message in messages.items():
+                    self.assertTrue(any(message in shown for shown in check[section] or []),
+                                    '%r not in the %s: %s' % (message, section, check))
+        # A file the page refuses is not played and not checked: the check of the file the
+        # game plays stays.
+        self.drop_levels('', 'empty.txt')
+        self.assertEqual(poll(self.error_box, 10),
+                         'Cannot play the levels of "empty.txt": the file is empty.')
+        self.assertEqual(self.levels_check()['title'], 'Levels check of shopping.txt')
+        self.driver.find_element(By.CSS_SELECTOR, '#errorBox button').click()
+        # Hidden, the check gives its room back to the picture.
+        self.driver.find_element(By.ID, 'hideCheck').click()
+        self.assertIsNone(self.levels_check())
+        self.assertTrue(poll(lambda: self.canvas_size() == (626, 489), 10), self.canvas_size())
+        self.assertEqual([error for error in self.console_errors() if 'empty.txt' not in error], [])
+
+    def canvas_size(self):
+        return tuple(self.driver.execute_script(
+            "const box = document.getElementById('canvas').getBoundingClientRect();"
+            'return [box.width, box.height];'))
+
+    def test_the_levels_check_leaves_the_whole_picture_in_view_on_a_phone_and_a_wide_screen(self):
+        # The shopping list gives a long check; the picture stays whole, the check scrolls.
+        for width, height in [(390, 844), (1400, 900)]:
+            with self.subTest(window=(width, height)):
+                self.driver.set_window_size(width, height)
+                self.open_page()
+                self.wait_for_level(self.walls)
+                self.drop_levels('Milk\nEggs\nBread\nApples\n', 'shopping.txt')
+                self.wait_for_levels_check('shopping.txt')
+
+                def overlap():
+                    """What is wrong with the canvas's place, or None when it is whole in view
+                    and clear of the check."""
+                    return self.driver.execute_script(PICTURE_AND_CHECK_PLACES)
+
+                self.assertTrue(poll(lambda: overlap() is None, 10), overlap())
 
     def test_a_game_error_shows_in_the_box_and_on_the_console_and_the_game_goes_on(self):
         self.open_page()
