@@ -188,6 +188,10 @@ class BadFilesTest : public WalledInGame,
         }
         expectReported(true);
         EXPECT_EQ(state().LevelCount, 0);
+        // Start-up stopped at its first read: the field's place is set, the marker is not.
+        EXPECT_EQ(state().LevelFile, LevelsFile);
+        EXPECT_EQ(state().FieldLeft, 10);
+        EXPECT_NE(state().GameDir, "be*gin");
         expectStartUpStoppedAt(0);
     }
 

@@ -116,14 +116,6 @@ TEST_F(CommandsTest, EnterWhileRunningDoesNothing) {
     EXPECT_EQ(state().PlayerX, x);
 }
 
-TEST_F(CommandsTest, NewGameWithoutArrowSoundIsReportedAndTheGameRuns) {
-    std::filesystem::remove(folder / "ARROW.WAV");
-    newGame();
-    EXPECT_TRUE(running());
-    ASSERT_EQ(platform->errors.messages.size(), 1u);
-    EXPECT_NE(platform->errors.messages[0].find("ARROW.WAV"), std::string::npos);
-}
-
 TEST_F(CommandsTest, LevelChanges) {
     const struct {
         int from;

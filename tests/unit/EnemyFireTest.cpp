@@ -218,37 +218,38 @@ TEST_F(EnemyFire, ShellFliesOverEnemiesAndTheirCells) {
     EXPECT_EQ(state().PlayerLives, 3);
 }
 
-TEST_F(EnemyFire, StrikesThePlayerAtTheFirstPixelOfItsPictureWithSound) {
-    const int strikeX = aimAtPlayer();
-    const TColor tankColour = pixel(formX(strikeX + 2), formY(centreOf(7)));
-    platform->sound.log.clear();
-    platform->presenter.frames = 0;
-    const int steps = flyUntilEnd(1);
+// The strike on the player with the sound on and off: the sound on plays CLICK.WAV, waits three
+// more pacing delays and opens ARROW.WAV again; off, nothing is opened.
+TEST_F(EnemyFire, StrikesThePlayerAtTheFirstPixelOfItsPictureWithOrWithoutSound) {
+    const struct {
+        std::uint8_t soundOn;
+        int frames;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {1, 25 + 3 + 3 + 3, {"open CLICK.WAV", "play CLICK.WAV", "open ARROW.WAV"}},
+        {0, 25 + 3 + 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soundOn == 1 ? "sound on" : "sound off");
+        const int strikeX = aimAtPlayer();
+        const TColor tankColour = pixel(formX(strikeX + 2), formY(centreOf(7)));
+        state().SoundOn = c.soundOn;
+        platform->sound.log.clear();
+        platform->presenter.frames = 0;
+        const int steps = flyUntilEnd(1);
 
-    EXPECT_EQ(state().EShellX[1], strikeX);
-    EXPECT_EQ(steps, strikeX - centreOf(5));
-    EXPECT_EQ(TColor(state().Probe), tankColour);
-    EXPECT_EQ(state().Probe2, state().Probe);
-    EXPECT_EQ(state().PlayerLives, 2);
-    EXPECT_EQ(state().Stopped, 0);
-    EXPECT_EQ(platform->presenter.frames, 25 + 3 + 3 + 3);
-    EXPECT_EQ(soundsAskedFor(),
-              (std::vector<std::string>{"open CLICK.WAV", "play CLICK.WAV", "open ARROW.WAV"}));
-    EXPECT_EQ(pixel(formX(strikeX + 20), formY(centreOf(7))), clBlack)
-        << "the panel routine cleared the explosion";
-    EXPECT_TRUE(form->MediaPlayer1.IsOpen());
-}
-
-TEST_F(EnemyFire, StrikeWithTheSoundOffIsSilentAndShorter) {
-    const int strikeX = aimAtPlayer();
-    state().SoundOn = 0;
-    platform->sound.log.clear();
-    platform->presenter.frames = 0;
-    flyUntilEnd(1);
-    EXPECT_EQ(state().EShellX[1], strikeX);
-    EXPECT_EQ(state().PlayerLives, 2);
-    EXPECT_TRUE(platform->sound.log.empty());
-    EXPECT_EQ(platform->presenter.frames, 25 + 3 + 3);
+        EXPECT_EQ(state().EShellX[1], strikeX);
+        EXPECT_EQ(steps, strikeX - centreOf(5));
+        EXPECT_EQ(TColor(state().Probe), tankColour);
+        EXPECT_EQ(state().Probe2, state().Probe);
+        EXPECT_EQ(state().PlayerLives, 2);
+        EXPECT_EQ(state().Stopped, 0);
+        EXPECT_EQ(platform->presenter.frames, c.frames);
+        EXPECT_EQ(soundsAskedFor(), c.sounds);
+        EXPECT_EQ(pixel(formX(strikeX + 20), formY(centreOf(7))), clBlack)
+            << "the panel routine cleared the explosion";
+        EXPECT_TRUE(form->MediaPlayer1.IsOpen()) << "it holds a sound for the next strike";
+    }
 }
 
 TEST_F(EnemyFire, ShellInThePlayersCellWithBlackAheadFliesOn) {

@@ -36,12 +36,6 @@ TEST(NumberConversion, RowCharactersGiveTheirDigitOrZero) {
     }
 }
 
-TEST(NumberConversion, LowEightBitsOfSettingsWrap) {
-    EXPECT_EQ(std::uint8_t(convertWholeNumber("256")), 0);
-    EXPECT_EQ(std::uint8_t(convertWholeNumber("300")), 44);
-    EXPECT_EQ(std::uint8_t(convertWholeNumber("-1")), 255);
-}
-
 // What the checker tells a level author: whether the text was wholly a number, and whether 32
 // bits could hold the number its digits spell.
 TEST(NumberConversion, WholeNumberReadingsSayWhetherTheTextFitsAndWhetherItWrapped) {

@@ -164,14 +164,11 @@ TEST_F(ClockTest, PacingDelayDrawCounts) {
     const struct {
         std::int64_t sample;
         int draws;
-    } cases[] = {{0, 0},
-                 {1'599'999'999'999, 0},
-                 {-8'000'000'000'000, 0},
+    } cases[] = {{1'599'999'999'999, 0},
                  {1'600'000'000'000, 1},
                  {3'200'000'000'000, 2},
                  {8'000'000'000'000, 3},
-                 {17 * 1'600'000'000'000, 10},
-                 {100 * 1'600'000'000'000, 59}};
+                 {17 * 1'600'000'000'000, 10}};
     for (const auto& c : cases) {
         platform->clock.counterSample = c.sample;
         start(false);

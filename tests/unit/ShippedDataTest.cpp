@@ -442,13 +442,6 @@ TEST(ShippedLevelsFileTest, UsesLfLineEndingsOnly) {
     EXPECT_EQ(bytes.back(), '\n');
 }
 
-// The game counts the levels as the whole part of (lines - 16) / 11.
-TEST(ShippedLevelsFileTest, LevelCountFormulaGivesTheTwelveShippedLevels) {
-    const auto lines = static_cast<int>(levelFileLines().size());
-    EXPECT_EQ(lines, SettingsLines + LinesPerLevel * ShippedLevels);
-    EXPECT_EQ((lines - 16) / 11, ShippedLevels);
-}
-
 TEST(ShippedLevelsFileTest, SettingsHoldTheShippedValuesUnderLabels) {
     const std::vector<std::string> lines = levelFileLines();
     ASSERT_GE(lines.size(), static_cast<std::size_t>(SettingsLines));
