@@ -8,64 +8,55 @@ set -eu
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root"
 
-floor_of() {
-    case "$1" in
-    state) echo 1 ;;
-    ui) echo 2 ;;
-    player) echo 3 ;;
-    enemies) echo 4 ;;
-    app) echo 5 ;;
-    *) echo 0 ;;
-    esac
+# The files checked: each floor's, then the toolkit core's (not its backend folders).
+checked_files() {
+    for folder in state ui player enemies app; do
+        [ -d "$folder" ] || continue
+        find "$folder" \( -name '*.h' -o -name '*.cpp' \) | sort
+    done
+    find platform -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort
 }
 
-# Headers of backends and their libraries, which neither the game nor the core may include.
-backend_header='^(SDL[^/]*\.h|SDL2/|fontconfig/|[Ww]indows\.h|emscripten)'
+files=$(checked_files)
+if [ -z "$files" ]; then
+    echo "include boundary holds"
+    exit 0
+fi
 
-failures=$(mktemp)
-trap 'rm -f "$failures"' EXIT
-
-check_file() { # file, own floor (0 for the core)
-    file=$1
-    own=$2
-    grep -n '^[[:space:]]*#[[:space:]]*include' "$file" | while IFS= read -r hit; do
-        line=${hit%%:*}
-        target=$(printf '%s\n' "$hit" | sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/')
-        reason=""
-        case "$target" in
-        platform/*/*) reason="includes the backend header $target" ;;
-        platform/*) ;;
-        state/* | ui/* | player/* | enemies/* | app/*)
-            folder=${target%%/*}
-            if [ "$own" -eq 0 ]; then
-                reason="the toolkit core includes the game's $target"
-            elif [ "$(floor_of "$folder")" -gt "$own" ]; then
-                reason="includes $target from a higher floor"
-            fi
-            ;;
-        *)
-            if printf '%s\n' "$target" | grep -Eq "$backend_header"; then
-                reason="includes the backend library header $target"
-            fi
-            ;;
-        esac
-        if [ -n "$reason" ]; then echo "$file:$line: $reason" >>"$failures"; fi
-    done
-}
-
-for folder in state ui player enemies app; do
-    [ -d "$folder" ] || continue
-    for file in $(find "$folder" -name '*.h' -o -name '*.cpp' | sort); do
-        check_file "$file" "$(floor_of "$folder")"
-    done
-done
-for file in $(find platform -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort); do
-    check_file "$file" 0
-done
-
-if [ -s "$failures" ]; then
-    cat "$failures"
-    echo "include boundary broken: $(wc -l <"$failures") include(s)"
+# One pass over every file. A file's floor is its top folder's (0 for the core).
+# shellcheck disable=SC2086
+if printf '%s\n' $files | xargs awk '
+    function floor_of(folder) {
+        if (folder == "state") return 1
+        if (folder == "ui") return 2
+        if (folder == "player") return 3
+        if (folder == "enemies") return 4
+        if (folder == "app") return 5
+        return 0
+    }
+    FNR == 1 { split(FILENAME, parts, "/"); own = floor_of(parts[1]) }
+    /^[[:space:]]*#[[:space:]]*include/ {
+        if (!match($0, /[<"][^>"]*[>"]/)) next
+        target = substr($0, RSTART + 1, RLENGTH - 2)
+        reason = ""
+        if (target ~ /^platform\/[^\/]*\//) {
+            reason = "includes the backend header " target
+        } else if (target ~ /^(state|ui|player|enemies|app)\//) {
+            split(target, wanted, "/")
+            if (own == 0) reason = "the toolkit core includes the game\047s " target
+            else if (floor_of(wanted[1]) > own) reason = "includes " target " from a higher floor"
+        } else if (target !~ /^platform\// &&
+                   target ~ /^(SDL[^\/]*\.h|SDL2\/|fontconfig\/|[Ww]indows\.h|emscripten)/) {
+            # Headers of backends and their libraries, which neither the game nor the core may
+            # include.
+            reason = "includes the backend library header " target
+        }
+        if (reason != "") { print FILENAME ":" FNR ": " reason; broken++ }
+    }
+    END {
+        if (broken) { print "include boundary broken: " broken " include(s)"; exit 1 }
+    }'; then
+    echo "include boundary holds"
+else
     exit 1
 fi
-echo "include boundary holds"
