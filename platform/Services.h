@@ -52,6 +52,9 @@ class SoundDevice {
     virtual void play(Sound& sound) = 0;
     // Stops whatever plays.
     virtual void stop() = 0;
+    // Told whether a game runs: while it does, the device is kept ready so that a sound starts
+    // at once. A device that is always ready ignores it.
+    virtual void stayAwake(bool /*inPlay*/) {}
 };
 
 struct TimeOfDay {

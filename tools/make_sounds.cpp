@@ -106,7 +106,8 @@ Signal shot() {
 Signal click() {
     Noise noise(0xC11C4u);
     Oscillator fundamental, overtone;
-    return render(0.05, [&](double t) {
+    // Over in 0.03 s: a hit gives it three pacing delays before the next sound's opening.
+    return render(0.03, [&](double t) {
         const double ring = (fundamental(1600.0) + 0.4 * overtone(3300.0)) * decay(t, 0.006);
         return ring + 0.6 * noise.next() * decay(t, 0.0012);
     });

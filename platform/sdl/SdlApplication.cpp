@@ -117,6 +117,7 @@ struct SdlApplication::Impl {
     SdlErrorBox errorBox;
     BoxAftermath boxAftermath;
     WindowOptions windowOptions;
+    SoundDevice* sound = nullptr;
     FullscreenSwitch fullscreen;
     // Started after the first picture: finding controllers need not delay it.
     std::unique_ptr<SdlGamepads> gamepads;
@@ -134,6 +135,7 @@ struct SdlApplication::Impl {
     void presentThroughSurface(bool whole, const std::vector<PixelArea>& areas);
     void pace();
     void runFormHandler(const std::function<void()>& handler);
+    void keepSoundReadyInPlay();
     bool finished() const { return quit || form->Closed(); }
     void eventLoop();
     void waitForWork();
@@ -265,6 +267,13 @@ void SdlApplication::Impl::runFormHandler(const std::function<void()>& handler) 
     runHandler(handler, errors);
     present();
     timer.update(form->FormTimer(), SDL_GetTicks64());
+    keepSoundReadyInPlay();
+}
+
+// A game runs while the form's timer is enabled; its sounds must not wait for the device to open.
+void SdlApplication::Impl::keepSoundReadyInPlay() {
+    const TTimer* formTimer = form->FormTimer();
+    if (sound) sound->stayAwake(formTimer && formTimer->Enabled);
 }
 
 void SdlApplication::Impl::eventLoop() {
@@ -467,6 +476,10 @@ void SdlApplication::setIcon(const Picture& icon) {
 
 void SdlApplication::setWindowOptions(const WindowOptions& options) {
     impl_->windowOptions = options;
+}
+
+void SdlApplication::setSoundDevice(SoundDevice& sound) {
+    impl_->sound = &sound;
 }
 
 int SdlApplication::run(TForm& form) {

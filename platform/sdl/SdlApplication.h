@@ -35,6 +35,9 @@ class SdlApplication final : public FramePresenter, public ErrorReporter {
     void setIcon(const Picture& icon);
     // Full screen and the window's scale from the command line; set before run.
     void setWindowOptions(const WindowOptions& options);
+    // The sound device, kept ready while a game runs (the form's timer is enabled); set before
+    // run, and it must last until run returns.
+    void setSoundDevice(SoundDevice& sound);
 
     // Opens the window for the form, runs FormCreate, shows the window and runs the event loop
     // until the form closes or the program is asked to quit. Returns the exit status.

@@ -2,8 +2,6 @@
 
 #include "platform/sdl/SdlWave.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -20,9 +18,6 @@ namespace {
 using Samples = std::vector<std::int16_t>;
 using SteadyClock = std::chrono::steady_clock;
 
-// Frames per device buffer: about 23 ms at 44.1 kHz.
-constexpr Uint16 BufferFrames = 1024;
-
 // A sound in the playback format; whatever plays shares its samples.
 class WaveSound final : public Sound {
   public:
@@ -36,128 +31,109 @@ class WaveSound final : public Sound {
 
 } // namespace
 
-// The game's thread calls play and stop; SDL's audio thread calls fill; the helper thread opens
-// and closes the device. They share the fields below the mutex. No SDL audio call is made while
-// the mutex is held, since SDL holds its own lock around fill.
+// The game's thread calls play, stop and stayAwake; the output's thread calls fill; the helper
+// thread opens and closes the output. They share the fields below the mutex. The output is
+// never opened or closed while the mutex is held, since it may call fill meanwhile.
 struct SdlSoundDevice::Impl {
-    explicit Impl(std::chrono::milliseconds delay) : sleepDelay(delay) {}
+    Impl(std::chrono::milliseconds delay, std::unique_ptr<AudioOutput> audio)
+        : sleepDelay(delay), output(std::move(audio)) {}
 
     const std::chrono::milliseconds sleepDelay;
-    bool audioStarted = false; // SDL's audio subsystem; the helper thread's alone
+    const std::unique_ptr<AudioOutput> output; // opened and closed by the helper thread alone
     std::atomic<long long> startDelayUs{-1};
 
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::shared_ptr<const Samples> sound;
     std::size_t position = 0;
+    std::size_t end = 0; // the sound plays up to here: its length, or where a stop cut it
     bool sounding = false;
+    bool inPlay = false;
+    // Whether fill hands out the sound: from just before the output opens until it is about to
+    // close, so a sound that starts meanwhile waits for the next opening instead of being lost.
+    bool delivering = false;
     SteadyClock::time_point playCalled;
     DeviceState state = DeviceState::NotOpened;
-    SDL_AudioDeviceID device = 0;
     bool quitting = false;
 
     std::thread helper; // last: it starts once everything above is ready
 
+    bool needsDevice() const {
+        return (sounding || inPlay) &&
+               (state == DeviceState::NotOpened || state == DeviceState::Asleep);
+    }
+    bool idleOpen() const { return state == DeviceState::Open && !sounding && !inPlay; }
     void run();
     void wake(std::unique_lock<std::mutex>& lock);
     void sleep(std::unique_lock<std::mutex>& lock);
-    SDL_AudioDeviceID openDevice(std::string& failure);
-    void fill(Uint8* stream, int length);
+    void fill(std::int16_t* samples, std::size_t count);
 };
 
-// The helper thread: opens the device when a sound waits for it, closes it after the sleep
-// delay without sound, and otherwise waits.
+// The helper thread: opens the device when a sound or a game waits for it, closes it after the
+// sleep delay without sound or game, and otherwise waits.
 void SdlSoundDevice::Impl::run() {
     std::unique_lock lock(mutex);
-    const auto needsDevice = [this] {
-        return sounding && (state == DeviceState::NotOpened || state == DeviceState::Asleep);
-    };
     while (!quitting) {
         if (needsDevice()) {
             wake(lock);
-        } else if (state == DeviceState::Open && !sounding) {
-            if (!changed.wait_for(lock, sleepDelay, [this] { return quitting || sounding; }))
+        } else if (idleOpen()) {
+            if (!changed.wait_for(lock, sleepDelay,
+                                  [this] { return quitting || sounding || inPlay; }))
                 sleep(lock);
         } else {
-            changed.wait(lock, [&] {
-                return quitting || needsDevice() || (state == DeviceState::Open && !sounding);
-            });
+            changed.wait(lock, [this] { return quitting || needsDevice() || idleOpen(); });
         }
     }
     if (state == DeviceState::Open) sleep(lock);
 }
 
 void SdlSoundDevice::Impl::wake(std::unique_lock<std::mutex>& lock) {
+    delivering = true;
     lock.unlock();
     std::string failure;
-    const SDL_AudioDeviceID opened = openDevice(failure);
+    const bool opened = output->open(
+        [this](std::int16_t* samples, std::size_t count) { fill(samples, count); }, failure);
     lock.lock();
-    if (opened == 0) {
+    if (!opened) {
+        delivering = false;
         state = DeviceState::Unavailable;
         sounding = false;
         std::cerr << "zarvok: no audio device (" + failure + "); playing without sound\n";
         return;
     }
-    device = opened;
     state = DeviceState::Open;
-    lock.unlock();
-    SDL_PauseAudioDevice(opened, 0);
-    lock.lock();
 }
 
 void SdlSoundDevice::Impl::sleep(std::unique_lock<std::mutex>& lock) {
-    const SDL_AudioDeviceID closing = device;
-    device = 0;
-    state = DeviceState::Asleep; // fill stays silent from here on
+    delivering = false; // fill stays silent from here on
+    state = DeviceState::Asleep;
     lock.unlock();
-    SDL_CloseAudioDevice(closing);
+    output->close();
     lock.lock();
 }
 
-// Opens the default device in the playback format (SDL converts for the hardware); 0 and the
-// reason when it cannot.
-SDL_AudioDeviceID SdlSoundDevice::Impl::openDevice(std::string& failure) {
-    if (!audioStarted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure = SDL_GetError();
-        return 0;
-    }
-    audioStarted = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = PlaybackFrequency;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = PlaybackChannels;
-    wanted.samples = BufferFrames;
-    wanted.userdata = this;
-    wanted.callback = [](void* self, Uint8* stream, int length) {
-        static_cast<Impl*>(self)->fill(stream, length);
-    };
-    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (opened == 0) failure = SDL_GetError();
-    return opened;
-}
-
-// SDL's audio thread asks for the next samples: the playing sound, then silence.
-void SdlSoundDevice::Impl::fill(Uint8* stream, int length) {
-    std::memset(stream, 0, std::size_t(length));
+// The output asks for the next samples: the playing sound, then silence.
+void SdlSoundDevice::Impl::fill(std::int16_t* samples, std::size_t count) {
+    std::fill_n(samples, count, std::int16_t(0));
     std::lock_guard lock(mutex);
-    if (!sounding || state != DeviceState::Open || !sound) return;
-    const std::size_t wanted = std::size_t(length) / sizeof(std::int16_t);
-    const std::size_t count = std::min(wanted, sound->size() - position);
+    if (!sounding || !delivering || !sound) return;
+    const std::size_t taken = std::min(count, end - position);
     if (position == 0) {
         startDelayUs =
             std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - playCalled)
                 .count();
     }
-    std::memcpy(stream, sound->data() + position, count * sizeof(std::int16_t));
-    position += count;
-    if (position >= sound->size()) {
+    std::memcpy(samples, sound->data() + position, taken * sizeof(std::int16_t));
+    position += taken;
+    if (position >= end) {
         sounding = false;
         changed.notify_all();
     }
 }
 
-SdlSoundDevice::SdlSoundDevice(std::chrono::milliseconds sleepDelay)
-    : impl_(std::make_unique<Impl>(sleepDelay)) {
+SdlSoundDevice::SdlSoundDevice(std::chrono::milliseconds sleepDelay,
+                               std::unique_ptr<AudioOutput> output)
+    : impl_(std::make_unique<Impl>(sleepDelay, std::move(output))) {
     impl_->helper = std::thread([impl = impl_.get()] { impl->run(); });
 }
 
@@ -168,7 +144,6 @@ SdlSoundDevice::~SdlSoundDevice() {
     }
     impl_->changed.notify_all();
     impl_->helper.join();
-    if (impl_->audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::unique_ptr<Sound> SdlSoundDevice::load(const std::string& path) {
@@ -183,18 +158,40 @@ void SdlSoundDevice::play(Sound& sound) {
         if (impl_->state == DeviceState::Unavailable) return;
         impl_->sound = wave->samples();
         impl_->position = 0;
-        impl_->sounding = !impl_->sound->empty();
+        impl_->end = impl_->sound->size();
+        impl_->sounding = impl_->end > 0;
         impl_->playCalled = SteadyClock::now();
         impl_->startDelayUs = -1;
     }
     impl_->changed.notify_all();
 }
 
+// A stop ends the sound where it has got to in time since its play, as a device playing it
+// the moment it was asked would have: the samples of that time still go out, however late the
+// device takes them (a buffer's worth later, or after a sleeping device has opened), so a short
+// sound stopped after it has had its time is heard whole.
 void SdlSoundDevice::stop() {
     {
         std::lock_guard lock(impl_->mutex);
-        impl_->sounding = false;
-        impl_->sound.reset();
+        Impl& self = *impl_;
+        if (self.sounding) {
+            const auto elapsed = SteadyClock::now() - self.playCalled;
+            const auto frames =
+                std::size_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() *
+                            PlaybackFrequency / 1'000'000);
+            self.end = std::min(self.end, std::max(self.position, frames * PlaybackChannels));
+            self.sounding = self.position < self.end;
+        }
+        if (!self.sounding) self.sound.reset();
+    }
+    impl_->changed.notify_all();
+}
+
+void SdlSoundDevice::stayAwake(bool inPlay) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->inPlay == inPlay) return;
+        impl_->inPlay = inPlay;
     }
     impl_->changed.notify_all();
 }

@@ -47,6 +47,7 @@ int runGame(zarvok::SdlApplication& app, zarvok::SdlTextRenderer& text) {
     const std::unique_ptr<zarvok::TForm> form = zarvok::createGame(
         zarvok::PlatformServices{text, pictures, sound, clock, random, app, app});
     app.setIcon(windowIcon());
+    app.setSoundDevice(sound);
     return app.run(*form);
 }
 
