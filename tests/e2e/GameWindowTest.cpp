@@ -468,39 +468,6 @@ TEST_F(GameWindowTest, UncoveringTheWindowRepaintsItFromTheLevelsFile) {
     EXPECT_EQ(defects, "");
 }
 
-TEST_F(GameWindowTest, SigtermEndsTheGameWithStatusZero) {
-    startGame();
-    waitForWindow();
-    game_->signal(SIGTERM);
-    expectExitStatus(0);
-}
-
-TEST_F(GameWindowTest, TheCloseButtonEndsTheGameWithStatusZero) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    x_->requestClose(window);
-    expectExitStatus(0);
-}
-
-TEST_F(GameWindowTest, EscWhileNoGameRunsEndsTheGame) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    focus(window);
-    press("Escape");
-    expectExitStatus(0);
-}
-
-TEST_F(GameWindowTest, LosingTheFocusToAnotherWindowEndsTheGame) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    focus(window);
-    x_->focusNewWindow();
-    expectExitStatus(0);
-}
-
 TEST_F(GameWindowTest, EnterStartsAGameAndTheTimerMovesThePlayerUpOnTheArrowKeys) {
     startGame();
     const auto window = waitForWindow();
@@ -516,16 +483,145 @@ TEST_F(GameWindowTest, EnterStartsAGameAndTheTimerMovesThePlayerUpOnTheArrowKeys
         << stderrText();
 }
 
-// While a game runs, the loop wakes for the timer without reading the connection each time; a
-// SIGTERM still ends the game at once, with status 0.
-TEST_F(GameWindowTest, ASignalDuringAGameEndsItWithStatusZero) {
-    startGame();
-    const auto window = waitForWindow();
-    waitForOpening(window);
-    startAGameAndDriveUp(window);
-    game_->signal(SIGTERM);
-    expectExitStatus(0);
+// The ways the program ends, or does not, at each moment of its life. A signal and the close
+// button end it within a display frame or so whatever runs, the opening's 170 paced frames
+// included; Esc and the loss of focus are keys and events of the game, handled once the handler
+// that runs has ended.
+enum class Moment { Opening, Idle, Game, Box };
+enum class Ending { Sigterm, CloseButton, Esc, FocusLost };
+enum class Outcome { EndsAtOnce, EndsAfterTheOpening, GoesOn };
+
+struct ExitCase {
+    Moment moment;
+    Ending ending;
+    Outcome outcome;
+};
+
+std::string exitCaseName(const ::testing::TestParamInfo<ExitCase>& info) {
+    static const char* const moments[] = {"Opening", "Idle", "Game", "Box"};
+    static const char* const endings[] = {"Sigterm", "CloseButton", "Esc", "FocusLost"};
+    return std::string(moments[int(info.param.moment)]) + endings[int(info.param.ending)];
 }
+
+// At once: well within a second, where the opening alone lasts almost three.
+constexpr auto QuickExit = 1s;
+
+class ExitTest : public GameWindowTest, public ::testing::WithParamInterface<ExitCase> {
+  protected:
+    // Brings the program to the moment, with the focus on the game's window or its box.
+    void reach(Moment moment) {
+        if (moment == Moment::Box) {
+            window_ = openLevelChangeBox();
+            box_ = waitForBox();
+            ASSERT_TRUE(pollUntil([&] { return x_->focusedWindow() == *box_; }, StartTimeout));
+            return;
+        }
+        startGame();
+        window_ = waitForWindow();
+        waitForOpening(window_); // the walls show as the opening's paced frames begin
+        focus(window_);
+        if (moment == Moment::Idle) expectSoundToggleShows(window_); // once the opening ends
+        if (moment == Moment::Game) startAGameAndDriveUp(window_);
+    }
+
+    void end(Ending ending) {
+        switch (ending) {
+        case Ending::Sigterm: game_->signal(SIGTERM); break;
+        case Ending::CloseButton: x_->requestClose(window_); break;
+        case Ending::Esc: press("Escape"); break;
+        case Ending::FocusLost: x_->focusNewWindow(); break;
+        }
+    }
+
+    XClient::WindowId window_{};
+    std::optional<XClient::WindowId> box_;
+};
+
+TEST_P(ExitTest, EndsWithStatusZeroOrGoesOn) {
+    const ExitCase& c = GetParam();
+    reach(c.moment);
+    if (HasFatalFailure()) return;
+    end(c.ending);
+    switch (c.outcome) {
+    case Outcome::EndsAtOnce:
+        EXPECT_EQ(game_->waitExit(QuickExit), 0) << "stderr:\n" << stderrText();
+        break;
+    case Outcome::EndsAfterTheOpening: expectExitStatus(0); break;
+    case Outcome::GoesOn:
+        // Esc stopped the game, or closed the box and reached no further: the game reads keys.
+        if (box_) {
+            ASSERT_TRUE(pollUntil([&] { return !x_->isMapped(*box_); }, StartTimeout))
+                << "the box is still open";
+        }
+        expectSoundToggleShows(window_);
+        EXPECT_TRUE(game_->running());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ExitTest,
+    ::testing::Values(ExitCase{Moment::Opening, Ending::Sigterm, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Opening, Ending::CloseButton, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Opening, Ending::Esc, Outcome::EndsAfterTheOpening},
+                      ExitCase{Moment::Opening, Ending::FocusLost, Outcome::EndsAfterTheOpening},
+                      ExitCase{Moment::Idle, Ending::Sigterm, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Idle, Ending::CloseButton, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Idle, Ending::Esc, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Idle, Ending::FocusLost, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Game, Ending::Sigterm, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Game, Ending::CloseButton, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Game, Ending::Esc, Outcome::GoesOn},
+                      ExitCase{Moment::Game, Ending::FocusLost, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Box, Ending::Sigterm, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Box, Ending::CloseButton, Outcome::EndsAtOnce},
+                      ExitCase{Moment::Box, Ending::Esc, Outcome::GoesOn}),
+    exitCaseName);
+
+// Every way of closing an error box closes it and reaches the game no further: Esc and Enter
+// there would end the program or start a game, Space would fire.
+enum class BoxClosing { Return, Escape, Space, OkClick, CloseButton };
+
+std::string boxClosingName(const ::testing::TestParamInfo<BoxClosing>& info) {
+    static const char* const names[] = {"Return", "Escape", "Space", "OkClick", "CloseButton"};
+    return names[int(info.param)];
+}
+
+class BoxClosingTest : public GameWindowTest, public ::testing::WithParamInterface<BoxClosing> {
+  protected:
+    // The OK button sits at the right of the box's bottom strip.
+    void clickOk(XClient::WindowId box) {
+        const auto [width, height] = x_->size(box);
+        ASSERT_TRUE(xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(box),
+                                               std::to_string(width - 12 - 44),
+                                               std::to_string(height - 23), "click", "1"}));
+    }
+};
+
+TEST_P(BoxClosingTest, ClosesTheBoxAndTheGameGoesOnIdle) {
+    const auto window = openLevelChangeBox();
+    const auto box = waitForBox();
+    ASSERT_TRUE(pollUntil([&] { return x_->focusedWindow() == box; }, StartTimeout))
+        << "the box did not take the focus";
+    switch (GetParam()) {
+    case BoxClosing::Return: press("Return"); break;
+    case BoxClosing::Escape: press("Escape"); break;
+    case BoxClosing::Space: press("space"); break;
+    case BoxClosing::OkClick: clickOk(box); break;
+    case BoxClosing::CloseButton: x_->requestClose(box); break;
+    }
+    ASSERT_TRUE(pollUntil([&] { return !x_->isMapped(box); }, StartTimeout))
+        << "the box is still open";
+    expectSoundToggleShows(window);
+    EXPECT_TRUE(game_->running()) << stderrText();
+    EXPECT_EQ(levelsFileErrors(), 1u) << "no new game, no second box: " << stderrText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BoxClosingTest,
+                         ::testing::Values(BoxClosing::Return, BoxClosing::Escape,
+                                           BoxClosing::Space, BoxClosing::OkClick,
+                                           BoxClosing::CloseButton),
+                         boxClosingName);
 
 // A display of 16-bit pixels: the game cannot send it its own 32-bit pixels and shows its picture
 // through SDL's window surface, waiting for events with SDL's own wait.
@@ -783,20 +879,6 @@ TEST_F(GameWindowTest, TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameSta
 
 TEST_F(GameWindowTest, TwoBoxesInARowLeaveTheProgramRunning) {
     twoBoxesInARowLeaveTheGameRunning();
-}
-
-TEST_F(GameWindowTest, SigtermWithABoxOpenEndsTheGameWithStatusZero) {
-    openLevelChangeBox();
-    waitForBox();
-    game_->signal(SIGTERM);
-    expectExitStatus(0);
-}
-
-TEST_F(GameWindowTest, TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero) {
-    const auto window = openLevelChangeBox();
-    waitForBox();
-    x_->requestClose(window);
-    expectExitStatus(0);
 }
 
 // The game under a real window manager on a small screen.
