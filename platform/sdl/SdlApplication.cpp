@@ -90,6 +90,17 @@ PictureLayout currentLayout(SDL_Window* window, const TForm& form) {
     return fitPicture(width, height, form.ClientWidth(), form.ClientHeight());
 }
 
+// Whether the program has been asked to end (a signal, or the window's close button): the
+// events stay queued for the loop, which ends the program once the running handler returns.
+bool endRequested() {
+    if (SDL_HasEvent(SDL_QUIT)) return true;
+    SDL_Event events[16];
+    const int count = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    return std::any_of(events, events + std::max(count, 0), [](const SDL_Event& event) {
+        return event.window.event == SDL_WINDOWEVENT_CLOSE;
+    });
+}
+
 // The sooner of two waits in milliseconds, where -1 waits for ever.
 int soonerWait(int first, int second) {
     if (first < 0) return second;
@@ -245,7 +256,11 @@ void SdlApplication::Impl::presentThroughSurface(bool whole, const std::vector<P
     lastTarget = target;
 }
 
+// Waits for the next display frame. Once the program is asked to end it waits no more, so a
+// handler that paces (the opening's 170 frames, an explosion) runs out at once and the program
+// ends within a frame, drawing what it would have drawn.
 void SdlApplication::Impl::pace() {
+    if (quit) return;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 target = lastPacedFrame + frequency / FramesPerSecond;
     Uint64 now = SDL_GetPerformanceCounter();
@@ -254,8 +269,13 @@ void SdlApplication::Impl::pace() {
         return;
     }
     while (now < target) {
-        // Keep the window system answered; the events wait in the queue.
+        // Keep the window system answered; the events wait in the queue. SDL turns a signal
+        // into SDL_QUIT when pumped.
         SDL_PumpEvents();
+        if (endRequested()) {
+            quit = true;
+            return;
+        }
         const Uint64 remainingMs = (target - now) * 1000 / frequency;
         SDL_Delay(Uint32(std::max<Uint64>(1, remainingMs)));
         now = SDL_GetPerformanceCounter();
