@@ -722,23 +722,18 @@ TEST_P(FullscreenTest, TheKeySwitchesToFullScreenWhereClicksWorkAndBackToTheWind
 
 INSTANTIATE_TEST_SUITE_P(Keys, FullscreenTest, ::testing::Values("F11", "alt+Return"));
 
-TEST_F(GameWindowTest, AltEnterNeverReachesTheGameWhileEnterStartsIt) {
+// Alt+Enter switches the window mode and never reaches the game as Enter: had it started a
+// game, Esc would stop that game; with none running, Esc ends the program at once.
+TEST_F(GameWindowTest, AltEnterNeverReachesTheGame) {
     startGame();
     const auto window = waitForWindow();
     waitForOpening(window);
-    const Cell aboveThePlayer{11, 7};
-    focus(window);
+    expectSoundToggleShows(window); // the opening is over: keys are read at once
     press("alt+Return");
     press("alt+Return");
     ASSERT_TRUE(pollUntil([&] { return x_->size(window).first == PictureWidth; }, StartTimeout));
-    // Without a game the arrows only turn the tank: had Alt+Enter started one, it would drive.
-    press("Up");
-    press("Up");
-    EXPECT_FALSE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, 1500ms));
-    press("Return");
-    press("Up");
-    press("Up");
-    EXPECT_TRUE(pollUntil([&] { return hasTankIn(window, aboveThePlayer); }, StartTimeout));
+    press("Escape");
+    EXPECT_EQ(game_->waitExit(QuickExit), 0) << "stderr:\n" << stderrText();
 }
 
 TEST_F(WindowManagerTest, TheCommandLineOpensFullScreenOrScaled) {
@@ -967,6 +962,25 @@ const std::string Corridor = "00001010000\n"
                              "00000000000\n"
                              "00000200000\n";
 
+constexpr std::uint32_t Lime = rgb(0, 255, 0);
+// The grille of the enemy's hull, of one flat shade in every picture: on no other tank.
+constexpr std::uint32_t EnemyGrille = rgb(24, 104, 48);
+
+// Whether any pixel of a box of the picture has this colour.
+bool anyPixelOf(const View& view, std::uint32_t colour, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (view.pixel(x, y) == colour) return true;
+    return false;
+}
+
+// The game is over (the panel's "Game over." line has ink) and no enemy is left on the field:
+// the victory, not the defeat, which leaves the enemies standing.
+bool showsVictory(const View& view) {
+    return anyPixelOf(view, Lime, 482, 295, 612, 320) &&
+           !anyPixelOf(view, EnemyGrille, 10, 10, 450, 450);
+}
+
 // The picture the game saved (a binary PPM) as pixels.
 Snapshot readPixmap(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -1027,11 +1041,18 @@ TEST_P(ShownPictureTest, TheWindowShowsWhatTheGameDrewAfterMovementAndAStrike) {
     press("Return");
     press("Up"); // arms the tank
     press("Up"); // drives it up the corridor
-    for (int shot = 0; shot < 4; ++shot) {
-        ASSERT_TRUE(xdotool(xvfb_->display(), {"sleep", "0.4", "key", "space"}));
+    ASSERT_TRUE(anyPixelOf(View{x_->grab(window), 0, 0, factor}, EnemyGrille, 10, 10, 450, 450))
+        << "the enemy stands in the corridor";
+    // Fires up the corridor until a shell strikes the enemy and the game shows its victory.
+    const auto won = [&] { return showsVictory(View{x_->grab(window), 0, 0, factor}); };
+    bool victory = false;
+    for (int shot = 0; shot < 4 && !victory; ++shot) {
+        press("space");
+        victory = pollUntil(won, 400ms);
     }
-    // Still for half a second with the frame's top-left corner drawn: the game is over, its
-    // pacing delays (whose black star covers that corner) are done and nothing moves.
+    ASSERT_TRUE(victory || pollUntil(won, StartTimeout)) << "no victory; stderr:\n" << stderrText();
+    // Still for half a second with the frame's top-left corner drawn: the strike's pacing
+    // delays (whose black star covers that corner) are done and nothing moves.
     Snapshot shown;
     auto stillSince = Clock::now();
     const bool still = pollUntil(
