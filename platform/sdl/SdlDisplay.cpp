@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlDisplay.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <unistd.h>
 
@@ -59,6 +61,34 @@ void noMessageBusLaunch() {
 std::string noDisplayMessage(const std::string& reason) {
     return "cannot open a window: no display (" + reason +
            "); run it on a desktop, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to one";
+}
+
+namespace {
+
+std::optional<float> coreProtocolDpi(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    Display* display = info.info.x11.display;
+    const int screen = DefaultScreen(display);
+    const int widthMm = DisplayWidthMM(display, screen);
+    const int heightMm = DisplayHeightMM(display, screen);
+    if (widthMm <= 0 || heightMm <= 0) return std::nullopt;
+    constexpr float MmPerInch = 25.4f;
+    return std::min(float(DisplayWidth(display, screen)) * MmPerInch / float(widthMm),
+                    float(DisplayHeight(display, screen)) * MmPerInch / float(heightMm));
+}
+
+} // namespace
+
+std::optional<float> displayDpi(SDL_Window* window) {
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, nullptr, &horizontal, &vertical) == 0 &&
+        horizontal > 0.0f && vertical > 0.0f)
+        return std::min(horizontal, vertical);
+    return coreProtocolDpi(window);
 }
 
 } // namespace zarvok

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+struct SDL_Window;
+
 namespace zarvok {
 
 // Why SDL's video, once started, cannot show a window anyone would see; none when it can. A
@@ -13,6 +15,11 @@ std::optional<std::string> unseenDisplay();
 // the client would otherwise have one launched, which forks, searches the PATH and, where
 // dbus-launch is installed, starts a bus daemon that outlives the game. Call it before SDL starts.
 void noMessageBusLaunch();
+
+// The dots per inch of the display a window is on, the smaller of its two directions: as SDL
+// reads them, or, on X11 where the RandR output names no physical size (virtual and remote
+// displays), as the core protocol's screen size gives them. None when neither tells.
+std::optional<float> displayDpi(SDL_Window* window);
 
 // The one line that says there is no display and how to run the game, after "zarvok: ".
 std::string noDisplayMessage(const std::string& reason);

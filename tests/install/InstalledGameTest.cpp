@@ -99,15 +99,14 @@ class InstalledGameTest : public ::testing::Test {
         }
     }
 
-    // Runs the installed launcher in the test's own folder. Xvfb's RandR output has no
-    // physical size, so SDL is told to read the screen's size in millimetres from the core
-    // protocol, which carries Xvfb's -dpi.
+    // Runs the installed launcher in the test's own folder, with RandR as players have it.
+    // Xvfb's RandR output names no physical size; the game then takes the density from the
+    // core protocol's screen size, which carries Xvfb's -dpi.
     void startLauncher() {
         ChildProcess::Options options;
         options.argv = {(prefix() / "bin/zarvok").string()};
         options.workingDirectory = folder_.path();
-        options.setEnv = {
-            {"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEO_X11_XRANDR", "0"}};
+        options.setEnv = {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}};
         options.stderrFile = stderrPath();
         game_ = std::make_unique<ChildProcess>(options);
     }
