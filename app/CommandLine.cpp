@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/FilePath.h"
 #include "state/LevelsFileCheck.h"
 
 #include <charconv>
@@ -117,16 +118,17 @@ std::string versionText() {
 }
 
 std::string fromStartFolder(const std::string& path, const std::string& startFolder) {
-    const std::filesystem::path given(path);
+    const std::filesystem::path given = pathFromUtf8(path);
     if (startFolder.empty() || given.is_absolute()) return path;
-    return (std::filesystem::path(startFolder) / given).string();
+    return utf8Path(pathFromUtf8(startFolder) / given);
 }
 
 namespace {
 
 // Makes the folder the current one, where the game finds its files.
-std::optional<int> enterFolder(const std::string& shown, const std::string& path,
+std::optional<int> enterFolder(const std::string& shown, const std::string& folder,
                                std::ostream& err) {
+    const std::filesystem::path path = pathFromUtf8(folder);
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
         err << "zarvok: " << shown

@@ -1,5 +1,7 @@
 #include "platform/FileError.h"
 
+#include "platform/FilePath.h"
+
 #include <cerrno>
 #include <cstdio>
 
@@ -22,7 +24,7 @@ std::string ioErrorMessage(int errorCode) {
 
 std::string readFailure(const std::string& path) {
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForReading(path);
     if (!file) return ioErrorMessage(errno != 0 ? errno : EIO);
     errno = 0;
     std::fgetc(file);

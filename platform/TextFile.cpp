@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FilePath.h"
 
 #include <cerrno>
 
@@ -12,7 +13,7 @@ constexpr int CtrlZ = 26;
 
 TextFileReader::TextFileReader(const std::string& path) {
     errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = openForReading(path);
     if (!file_) raiseIoError(errno != 0 ? errno : EIO);
 }
 

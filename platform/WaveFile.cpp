@@ -1,10 +1,8 @@
 #include "platform/WaveFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FilePath.h"
 #include "platform/LittleEndian.h"
-
-#include <cerrno>
-#include <cstdio>
 
 namespace zarvok {
 
@@ -34,16 +32,6 @@ std::string formatFault(const std::vector<std::uint8_t>& bytes, std::size_t at, 
     return {};
 }
 
-std::vector<std::uint8_t> readAll(std::FILE* file, int& readError) {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t block[4096];
-    errno = 0;
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-        bytes.insert(bytes.end(), block, block + got);
-    readError = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
-    return bytes;
-}
-
 } // namespace
 
 std::string waveFileFault(const std::vector<std::uint8_t>& bytes) {
@@ -68,13 +56,9 @@ std::string waveFileFault(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> readWaveFile(const std::string& path) {
     const std::string failure = "Cannot open sound \"" + path + "\": ";
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw EFileError(failure + ioErrorMessage(errno != 0 ? errno : EIO));
-    int readError = 0;
-    std::vector<std::uint8_t> bytes = readAll(file, readError);
-    std::fclose(file);
-    if (readError != 0) throw EFileError(failure + ioErrorMessage(readError));
+    int error = 0;
+    std::vector<std::uint8_t> bytes = readWholeFile(path, error);
+    if (error != 0) throw EFileError(failure + ioErrorMessage(error));
     if (bytes.empty()) throw EFileError(failure + "the file is empty");
     const std::string fault = waveFileFault(bytes);
     if (!fault.empty()) throw EFileError(failure + fault);

@@ -1,8 +1,9 @@
 #include "state/GameState.h"
 
+#include "platform/FilePath.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 namespace zarvok {
 
@@ -31,7 +32,7 @@ int shellCell(std::int32_t v) {
 }
 
 std::string currentDirectory() {
-    return std::filesystem::current_path().string();
+    return utf8CurrentFolder();
 }
 
 } // namespace zarvok

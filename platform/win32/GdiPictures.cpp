@@ -2,10 +2,8 @@
 
 #include "platform/BitmapFile.h"
 #include "platform/FileError.h"
+#include "platform/FilePath.h"
 #include "platform/win32/WinApi.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace zarvok {
 
@@ -36,19 +34,14 @@ Picture readPixels(HBITMAP bitmap, const std::string& path) {
     return picture;
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
-                                     std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 Picture GdiPictureLoader::load(const std::string& path) {
-    const std::string failure = readFailure(path);
-    if (!failure.empty()) failToLoad(path, failure);
+    int error = 0;
+    const std::vector<std::uint8_t> bytes = readWholeFile(path, error);
+    if (error != 0) failToLoad(path, ioErrorMessage(error));
     // LoadImage trusts the headers: a damaged file is turned away before it gets there.
-    const std::string fault = bitmapFileFault(readBytes(path));
+    const std::string fault = bitmapFileFault(bytes);
     if (!fault.empty()) failToLoad(path, fault);
     HANDLE loaded = LoadImageW(nullptr, widen(path).c_str(), IMAGE_BITMAP, 0, 0,
                                LR_LOADFROMFILE | LR_CREATEDIBSECTION);

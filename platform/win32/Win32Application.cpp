@@ -2,6 +2,7 @@
 
 #include "platform/WindowLayout.h"
 #include "platform/win32/WinApi.h"
+#include "platform/win32/WinInput.h"
 
 #include <windowsx.h>
 
@@ -9,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace zarvok {
@@ -160,8 +162,14 @@ LRESULT Win32Application::Impl::handleMessage(UINT message, WPARAM wParam, LPARA
         if (wParam == FormTimerId) timerDue = true;
         return 0;
     case WM_KEYDOWN:
-        events.push_back(FormEvent{FormEvent::Kind::Key, std::uint16_t(wParam)});
-        return 0;
+    case WM_SYSKEYDOWN:
+        // A game key is the game's, with Alt too (Alt+Space no longer opens the window menu);
+        // every other key goes on to Windows (Alt+F4 closes the window).
+        if (const std::optional<std::uint16_t> key = gameKey(message, wParam, lParam)) {
+            events.push_back(FormEvent{FormEvent::Kind::Key, *key});
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -289,7 +297,9 @@ void Win32Application::Impl::pumpMessages() {
             quit = true;
             continue;
         }
-        TranslateMessage(&message);
+        // A game key never becomes a character: with Alt, Windows would take the character for
+        // a menu's shortcut (Alt+Space opens the window menu, other letters beep).
+        if (!gameKey(message.message, message.wParam, message.lParam)) TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }

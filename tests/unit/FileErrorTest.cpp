@@ -30,6 +30,7 @@ TEST(IoErrorMessage, WordsEveryCodeAsTheGameReportsIt) {
     for (const Case& c : cases) EXPECT_EQ(ioErrorMessage(c.code), c.message) << c.code;
 }
 
+#ifndef _WIN32
 // What the game's reader raises for a path, or an empty string when it opens.
 std::string readerFailure(const std::string& path) {
     try {
@@ -40,7 +41,6 @@ std::string readerFailure(const std::string& path) {
     }
 }
 
-#ifndef _WIN32
 // Linux's own reasons (Windows words the same cases with codes of its own).
 class ReaderFailures : public GameFixture {};
 

@@ -53,6 +53,10 @@ fi
 # Tests that the Windows game cannot pass under Wine on a bare Xvfb for reasons of the platform,
 # not of the game:
 # - SIGTERM: Wine ends a program on a signal without its exit status;
+# - ending within a second by Esc, the close button or the focus lost: with no window manager to
+#   answer, Wine waits two seconds for the destroyed window's X window to be withdrawn (the
+#   program then ends with status 0; the ends after the opening still run here, and
+#   WindowsGameTest checks Alt+Enter with Esc ending the program);
 # - a 16-bit display: the desktop build's fallback to SDL's window surface;
 # - the missing-sound message names the path as Windows writes it (Z:\...), not the Linux one;
 # - without a display Wine itself reports the fault, not the game;
@@ -61,18 +65,18 @@ fi
 #   and sends no WM_PAINT;
 # - scaling: a window moved to (0, 0) and resized from outside, with no window manager, does not
 #   always get the client size its X window shows, so the picture is centred in another area;
-# - what only the desktop (SDL) build has: the game's own error box (Windows shows MessageBox),
-#   full screen and the command line, the window placed under a window manager, the no-display
-#   and offscreen drivers, and the picture saved at exit for comparison (ZARVOK_SAVE_PICTURE).
+# - what only the desktop (SDL) build has: the game's own error box (Windows shows MessageBox,
+#   which takes no X focus here), full screen and the command line, the window placed under a
+#   window manager, the no-display and offscreen drivers, and the picture saved at exit for
+#   comparison (ZARVOK_SAVE_PICTURE).
 DESKTOP_ONLY_TESTS=(
-    GameWindowTest.SigtermEndsTheGameWithStatusZero
-    GameWindowTest.SigtermWithABoxOpenEndsTheGameWithStatusZero
-    GameWindowTest.ASignalDuringAGameEndsItWithStatusZero
+    'Moments/ExitTest.*Sigterm' 'Moments/ExitTest.*CloseButton' 'Moments/ExitTest.*/IdleEsc'
+    'Moments/ExitTest.*/IdleFocusLost' 'Moments/ExitTest.*/GameFocusLost'
+    'Moments/ExitTest.*/BoxEsc' 'Ways/BoxClosingTest.*' GameWindowTest.AltEnterNeverReachesTheGame
     GameWindowTest.AnErrorShowsInABoxAndOnStderrAndTheGameGoesOn
     GameWindowTest.WithoutAnAudioDeviceTheGameSaysSoOnceAndPlaysSilently
     GameWindowTest.UncoveringTheWindowRepaintsItFromTheLevelsFile
     GameWindowTest.AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses
-    GameWindowTest.TheCloseButtonWithABoxOpenEndsTheGameWithStatusZero
     GameWindowTest.TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle
     GameWindowTest.TwoBoxesInARowLeaveTheProgramRunning
     'GameWithoutDisplayTest.*' 'Drivers/GameWithoutDisplayTest.*' 'GameOffscreenTest.*'

@@ -1,0 +1,116 @@
+// The Windows run of the shared key table: each row becomes the message Windows sends for that
+// key and those modifiers (WM_SYSKEYDOWN when Alt is held without Ctrl, the virtual-key code, the
+// scan code and the extended-key bit that tells the main block's arrows, PgUp, PgDn and Enter
+// from the keypad's), and the window's mapping must give the game what the table expects.
+#include "platform/win32/WinInput.h"
+#include "GameKeyTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zarvok::test {
+namespace {
+
+using zarvok::testing::GameKeyCase;
+
+// What Windows reports for a physical key: its virtual-key code (the keypad's with NumLock off),
+// its scan code and whether it is an extended key.
+struct WindowsKey {
+    WPARAM virtualKey;
+    int scanCode;
+    bool extended = false;
+};
+
+const std::map<std::string, WindowsKey>& windowsKeys() {
+    static const std::map<std::string, WindowsKey> keys = {
+        {"Enter", {VK_RETURN, 0x1C}},
+        {"NumpadEnter", {VK_RETURN, 0x1C, true}},
+        {"Escape", {VK_ESCAPE, 0x01}},
+        {"Space", {VK_SPACE, 0x39}},
+        {"PageUp", {VK_PRIOR, 0x49, true}},
+        {"PageDown", {VK_NEXT, 0x51, true}},
+        {"ArrowLeft", {VK_LEFT, 0x4B, true}},
+        {"ArrowUp", {VK_UP, 0x48, true}},
+        {"ArrowRight", {VK_RIGHT, 0x4D, true}},
+        {"ArrowDown", {VK_DOWN, 0x50, true}},
+        {"Numpad4", {VK_LEFT, 0x4B}},
+        {"Numpad8", {VK_UP, 0x48}},
+        {"Numpad6", {VK_RIGHT, 0x4D}},
+        {"Numpad2", {VK_DOWN, 0x50}},
+        {"Numpad9", {VK_PRIOR, 0x49}},
+        {"Numpad3", {VK_NEXT, 0x51}},
+        {"KeyS", {'S', 0x1F}},
+        {"KeyW", {'W', 0x11}},
+        {"KeyR", {'R', 0x13}},
+        {"KeyL", {'L', 0x26}},
+        {"KeyT", {'T', 0x14}},
+        {"KeyN", {'N', 0x31}},
+        {"F4", {VK_F4, 0x3E}},
+        {"F5", {VK_F5, 0x3F}},
+        {"F11", {VK_F11, 0x57}},
+        {"Tab", {VK_TAB, 0x0F}},
+        {"ShiftLeft", {VK_SHIFT, 0x2A}},
+        {"ControlLeft", {VK_CONTROL, 0x1D}},
+        {"AltLeft", {VK_MENU, 0x38}},
+        {"Home", {VK_HOME, 0x47, true}},
+        {"Backspace", {VK_BACK, 0x0E}},
+        {"NumpadAdd", {VK_ADD, 0x4E}},
+    };
+    return keys;
+}
+
+struct KeyMessage {
+    UINT message;
+    WPARAM virtualKey;
+    LPARAM flags;
+};
+
+constexpr LPARAM ExtendedBit = LPARAM(1) << 24;
+constexpr LPARAM AltBit = LPARAM(1) << 29;     // the context code: Alt is down
+constexpr LPARAM WasDownBit = LPARAM(1) << 30; // an auto-repeat of a key held down
+
+// The key-down message of a row: with Alt held (and Ctrl not, which would make Ctrl+Alt the
+// AltGr of many keyboards) Windows sends WM_SYSKEYDOWN with the context bit; Alt itself too.
+KeyMessage keyDown(const GameKeyCase& row, const WindowsKey& key) {
+    const bool alt = (row.alt || key.virtualKey == VK_MENU) && !row.ctrl;
+    LPARAM flags = 1 | (LPARAM(key.scanCode) << 16);
+    if (key.extended) flags |= ExtendedBit;
+    if (alt) flags |= AltBit;
+    return KeyMessage{alt ? UINT(WM_SYSKEYDOWN) : UINT(WM_KEYDOWN), key.virtualKey, flags};
+}
+
+TEST(WinInput, EveryRowOfTheKeyTableGivesTheGameWhatWindowsShould) {
+    const std::vector<GameKeyCase> rows = zarvok::testing::gameKeyTable();
+    ASSERT_FALSE(rows.empty());
+    for (const GameKeyCase& row : rows) {
+        const auto key = windowsKeys().find(row.key);
+        if (key == windowsKeys().end()) {
+            ADD_FAILURE() << row << ": no Windows key for " << row.key << " here";
+            continue;
+        }
+        const KeyMessage down = keyDown(row, key->second);
+        const std::optional<std::uint16_t> expected = row.expectedOn("windows");
+        EXPECT_EQ(gameKey(down.message, down.virtualKey, down.flags), expected) << row;
+        // Held down, the key repeats: every repeat counts as a press.
+        EXPECT_EQ(gameKey(down.message, down.virtualKey, down.flags | WasDownBit), expected)
+            << row << ", repeated";
+    }
+}
+
+// Releases and the characters TranslateMessage makes of a key never reach the game: it reads
+// each key once, as it goes down.
+TEST(WinInput, ReleasesAndCharactersAreNotKeys) {
+    const UINT others[] = {WM_KEYUP, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR, WM_DEADCHAR};
+    for (const GameKeyCase& row : zarvok::testing::gameKeyTable()) {
+        const auto key = windowsKeys().find(row.key);
+        if (key == windowsKeys().end()) continue; // named by the test above
+        const KeyMessage down = keyDown(row, key->second);
+        for (UINT message : others)
+            EXPECT_EQ(gameKey(message, down.virtualKey, down.flags), std::nullopt)
+                << row << ", message 0x" << std::hex << message;
+    }
+}
+
+} // namespace
+} // namespace zarvok::test
