@@ -32,26 +32,24 @@ constexpr Uint64 PumpIntervalMs = 100;
 constexpr float DenseDisplayDpi = 144.0f;
 constexpr int DenseDisplayScale = 2;
 
-// The usable area of a display that is dense enough for the doubled window and has room for it.
-std::optional<SDL_Rect> roomOnDenseDisplay(int display, int width, int height) {
-    float horizontalDpi = 0.0f;
-    float verticalDpi = 0.0f;
+// The usable area of the window's display when it is dense enough for the doubled window and
+// has room for it.
+std::optional<SDL_Rect> roomOnDenseDisplay(SDL_Window* window, int width, int height) {
+    const std::optional<float> dpi = displayDpi(window);
     SDL_Rect usable{};
-    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &horizontalDpi, &verticalDpi) != 0 ||
-        SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (!dpi || display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
         return std::nullopt;
-    }
-    const bool dense = std::min(horizontalDpi, verticalDpi) >= DenseDisplayDpi;
     const bool roomy =
         usable.w >= DenseDisplayScale * width && usable.h >= DenseDisplayScale * height;
-    if (!dense || !roomy) return std::nullopt;
+    if (*dpi < DenseDisplayDpi || !roomy) return std::nullopt;
     return usable;
 }
 
 // Opens the hidden window at twice its size on a dense display.
 void doubleOnDenseDisplay(SDL_Window* window, const TForm& form) {
-    const std::optional<SDL_Rect> usable = roomOnDenseDisplay(
-        SDL_GetWindowDisplayIndex(window), form.ClientWidth(), form.ClientHeight());
+    const std::optional<SDL_Rect> usable =
+        roomOnDenseDisplay(window, form.ClientWidth(), form.ClientHeight());
     if (!usable) return;
     SDL_SetWindowSize(window, DenseDisplayScale * form.ClientWidth(),
                       DenseDisplayScale * form.ClientHeight());
@@ -389,7 +387,7 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
 void SdlApplication::Impl::keyDown(const SDL_KeyboardEvent& event) {
     if (isWindowModeKey(event)) fullscreen.toggle(window);
     if (isWindowModeKeyOrRepeat(event)) return;
-    const std::optional<std::uint16_t> code = virtualKey(event.keysym.sym);
+    const std::optional<std::uint16_t> code = virtualKey(event.keysym);
     if (code) gameKey(*code);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/WindowPlacement.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/X11Errors.h"
 
 #include <algorithm>
 #include <exception>
@@ -85,19 +86,26 @@ class OpenBox {
         redraw();
     }
     ~OpenBox() {
-        if (window_) SDL_DestroyWindow(window_);
+        if (!window_) return;
+        x11WindowDestroyed(window_);
+        SDL_DestroyWindow(window_);
     }
     OpenBox(const OpenBox&) = delete;
     OpenBox& operator=(const OpenBox&) = delete;
 
     bool opened() const { return window_ != nullptr; }
 
-    // In front, with the keyboard: a box is answered before its window.
+    // In front, with the keyboard: a box is answered before its window. A box that is closing
+    // is left alone: the requests would reach the server after the window is gone.
     void takeFocus() {
+        if (closing_) return;
         SDL_RaiseWindow(window_);
         SDL_SetWindowInputFocus(window_);
     }
     Uint32 id() const { return SDL_GetWindowID(window_); }
+
+    // From here on the box is neither raised nor focused.
+    void startClosing() { closing_ = true; }
 
     Step handle(const SDL_Event& event) {
         switch (event.type) {
@@ -152,6 +160,7 @@ class OpenBox {
     TCanvas canvas_;
     SDL_Window* window_ = nullptr;
     bool pressed_ = false;
+    bool closing_ = false;
 };
 
 // Input that waited for other windows when the box opened; it is handed back when it closes,
@@ -226,6 +235,7 @@ SdlErrorBox::Outcome SdlErrorBox::show(const std::string& title, const std::stri
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, SignalCheckMs)) outcome = step(event, false);
     }
+    box.startClosing();
     if (outcome == Step::Quit) return Outcome::Quit;
     if (parent) {
         SDL_SetWindowInputFocus(parent);

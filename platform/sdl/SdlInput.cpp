@@ -1,10 +1,27 @@
 #include "platform/sdl/SdlInput.h"
 
 #include "platform/Form.h"
+#include "platform/sdl/SdlWindowMode.h"
 
 namespace zarvok {
 
-std::optional<std::uint16_t> virtualKey(SDL_Keycode key) {
+namespace {
+
+// SDL names the keypad's keys by their digits whether NumLock is on or off; with it off they are
+// the arrows, PgUp and PgDn printed beside the digits.
+std::optional<std::uint16_t> keypadNavigation(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_KP_4: return vk::Left;
+    case SDLK_KP_8: return vk::Up;
+    case SDLK_KP_6: return vk::Right;
+    case SDLK_KP_2: return vk::Down;
+    case SDLK_KP_9: return vk::Prior;
+    case SDLK_KP_3: return vk::Next;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::uint16_t> mainKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return vk::Return;
@@ -22,6 +39,16 @@ std::optional<std::uint16_t> virtualKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::uint16_t('A' + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9) return std::uint16_t('0' + (key - SDLK_0));
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::uint16_t> virtualKey(const SDL_Keysym& key) {
+    if (isWindowModeCombination(key)) return std::nullopt;
+    if ((key.mod & KMOD_NUM) == 0) {
+        if (const std::optional<std::uint16_t> code = keypadNavigation(key.sym)) return code;
+    }
+    return mainKey(key.sym);
 }
 
 int toolkitButton(Uint8 button) {

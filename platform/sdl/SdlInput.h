@@ -7,9 +7,11 @@
 
 namespace zarvok {
 
-// The virtual-key code of a key the game can read (Enter on either pad, Esc, Space, PgUp, PgDn,
-// the arrows, letters and digits); none for any other key.
-std::optional<std::uint16_t> virtualKey(SDL_Keycode key);
+// The virtual-key code the game gets for a key press: Enter on either pad, Esc, Space, PgUp,
+// PgDn, the arrows, the keypad's arrows, PgUp and PgDn while NumLock is off, letters and digits,
+// whatever modifiers are held. None for any other key, and none for the window's own full-screen
+// keys (F11, Alt+Enter).
+std::optional<std::uint16_t> virtualKey(const SDL_Keysym& key);
 
 // Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
 int toolkitButton(Uint8 button);

@@ -15,10 +15,13 @@ bool onlyAlt(Uint16 modifiers) {
 
 } // namespace
 
+bool isWindowModeCombination(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return true;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && onlyAlt(key.mod);
+}
+
 bool isWindowModeKeyOrRepeat(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode key = event.keysym.sym;
-    if (key == SDLK_F11) return true;
-    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && onlyAlt(event.keysym.mod);
+    return isWindowModeCombination(event.keysym);
 }
 
 bool isWindowModeKey(const SDL_KeyboardEvent& event) {

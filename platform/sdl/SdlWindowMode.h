@@ -6,7 +6,9 @@
 
 namespace zarvok {
 
-// F11 and Alt+Enter, pressed (not held): they switch the window mode and are no game keys.
+// F11 (with any modifiers) and Alt+Enter (on either pad, Alt alone): the window's own keys.
+bool isWindowModeCombination(const SDL_Keysym& key);
+// Those keys, pressed (not held): they switch the window mode and are no game keys.
 bool isWindowModeKey(const SDL_KeyboardEvent& event);
 // Either of those keys, pressed or held: the game never sees them.
 bool isWindowModeKeyOrRepeat(const SDL_KeyboardEvent& event);

@@ -1,4 +1,5 @@
 #include "platform/sdl/X11Window.h"
+#include "platform/sdl/X11Errors.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -18,6 +19,7 @@ void prepareX11Connection() {
     // The game reads keys, never text, so its input method needs no compose table; loading the
     // locale's table took about a tenth of the time to the first picture.
     setenv("XCOMPOSEFILE", "/dev/null", 1);
+    installX11ErrorHandler();
 }
 
 struct X11Window::Impl {
@@ -81,6 +83,7 @@ std::unique_ptr<X11Window> X11Window::attach(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    installX11ErrorHandler();
     auto impl = std::make_unique<Impl>();
     impl->display = info.info.x11.display;
     impl->window = info.info.x11.window;

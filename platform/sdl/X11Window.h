@@ -14,7 +14,8 @@
 
 namespace zarvok {
 
-// Settings for the X11 connection that SDL's video start opens; call it before that.
+// Settings for the X11 connection that SDL's video start opens, and our X error handler; call it
+// before that.
 void prepareX11Connection();
 
 class X11Window {
