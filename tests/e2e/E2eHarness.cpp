@@ -167,6 +167,10 @@ OpenboxManager::OpenboxManager(const std::string& display) {
     if (!pollUntil([&] { return x.windowManagerRuns(); }, 20s)) {
         throw std::runtime_error("Openbox did not start (is it installed?)");
     }
+    // Openbox announces itself before it maps windows; a window mapped meanwhile may never
+    // show, and SDL then waits for it for ever. A plain window shown and removed again waits
+    // until Openbox maps windows.
+    x.coverAndUncover(0, 0, 1, 1);
 }
 
 OpenboxManager::~OpenboxManager() {

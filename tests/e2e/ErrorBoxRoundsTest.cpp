@@ -30,10 +30,6 @@ class ErrorBoxRoundsTest : public ::testing::TestWithParam<Desktop> {
         x_ = std::make_unique<XClient>(xvfb_->display());
         if (GetParam() == Desktop::Openbox) {
             openbox_ = std::make_unique<OpenboxManager>(xvfb_->display());
-            // Openbox announces itself before it maps windows; a window mapped meanwhile may
-            // never show, and SDL then waits for it for ever. A plain window shown and removed
-            // again waits for Openbox to map it.
-            x_->coverAndUncover(0, 0, 1, 1);
         }
         ChildProcess::Options options;
         options.argv = {ZARVOK_BINARY};
