@@ -386,7 +386,6 @@ void SdlApplication::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
 
 void SdlApplication::Impl::keyDown(const SDL_KeyboardEvent& event) {
     if (isWindowModeKey(event)) fullscreen.toggle(window);
-    if (isWindowModeKeyOrRepeat(event)) return;
     const std::optional<std::uint16_t> code = virtualKey(event.keysym);
     if (code) gameKey(*code);
 }

@@ -20,12 +20,8 @@ bool isWindowModeCombination(const SDL_Keysym& key) {
     return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && onlyAlt(key.mod);
 }
 
-bool isWindowModeKeyOrRepeat(const SDL_KeyboardEvent& event) {
-    return isWindowModeCombination(event.keysym);
-}
-
 bool isWindowModeKey(const SDL_KeyboardEvent& event) {
-    return event.repeat == 0 && isWindowModeKeyOrRepeat(event);
+    return event.repeat == 0 && isWindowModeCombination(event.keysym);
 }
 
 void FullscreenSwitch::toggle(SDL_Window* window) {

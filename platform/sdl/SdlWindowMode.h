@@ -6,12 +6,11 @@
 
 namespace zarvok {
 
-// F11 (with any modifiers) and Alt+Enter (on either pad, Alt alone): the window's own keys.
+// F11 (with any modifiers) and Alt+Enter (on either pad, Alt alone): the window's own keys,
+// pressed or held; the game never sees them.
 bool isWindowModeCombination(const SDL_Keysym& key);
-// Those keys, pressed (not held): they switch the window mode and are no game keys.
+// Those keys, pressed (not held): they switch the window mode.
 bool isWindowModeKey(const SDL_KeyboardEvent& event);
-// Either of those keys, pressed or held: the game never sees them.
-bool isWindowModeKeyOrRepeat(const SDL_KeyboardEvent& event);
 
 // Switches between the window and desktop full screen; the window comes back at the size it
 // had before.

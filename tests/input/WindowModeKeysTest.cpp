@@ -40,7 +40,7 @@ TEST(WindowModeKeysTest, F11AndAltEnterSwitchAndAreKeptFromTheGameHeldOrNot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isWindowModeKey(c.event), c.switches);
-        EXPECT_EQ(isWindowModeKeyOrRepeat(c.event), c.keptFromGame);
+        EXPECT_EQ(isWindowModeCombination(c.event.keysym), c.keptFromGame);
     }
 }
 
