@@ -71,6 +71,11 @@ class NoFreeDescriptors {
 };
 
 TEST_F(ReaderFailures, AProcessOutOfDescriptorsHasTooManyOpenFiles) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers' own checks open pipes: with no descriptor free they report faults that are
+    // not there.
+    GTEST_SKIP() << "no descriptors to spare under the sanitizers";
+#endif
     writeLevels({makeLevel({12, 7}, {{2, 2}})});
     std::string failure;
     {
