@@ -79,9 +79,9 @@ class Run {
     void check(const char* after, int input = -1) {
         const std::string fault = gameFault(form_, platform_);
         if (fault.empty()) return;
-        throw GameFault("game fault after " + std::string(after) + " " + std::to_string(input) +
+        throw GameFault{"game fault after " + std::string(after) + " " + std::to_string(input) +
                         " on level " + std::to_string(form_.S.Level) + ", event " +
-                        std::to_string(events_) + ": " + fault);
+                        std::to_string(events_) + ": " + fault};
     }
 
     // PgUp or PgDn until the level is reached (the game's own inputs may have changed it).
@@ -94,8 +94,8 @@ class Run {
             else
                 key(vk::Next, "PgDn");
             if (form_.S.Level == before) {
-                throw GameFault("PgUp and PgDn do not reach level " + std::to_string(level) +
-                                " from " + std::to_string(before));
+                throw GameFault{"PgUp and PgDn do not reach level " + std::to_string(level) +
+                                " from " + std::to_string(before)};
             }
         }
     }
