@@ -80,6 +80,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return usageError("--scale takes a whole number from 1 to " +
                                   std::to_string(MaxWindowScale) + ", not '" + *value + "'");
             command.scale = *scale;
+        } else if (named(argument, "--record") || named(argument, "--replay")) {
+            const std::string name = argument.substr(0, 8);
+            const std::optional<std::string> value = optionValue(arguments, i, name);
+            if (!value || value->empty()) return usageError(name + " needs a file");
+            (name == "--record" ? command.recordFile : command.replayFile) = *value;
+        } else if (argument == "--verify") {
+            command.verify = true;
         } else if (argument == "--check") {
             command.action = CommandLine::Action::Check;
         } else {
@@ -87,6 +94,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (operands.size() > 1) return usageError("more than one folder or file given");
+    if (command.recordFile && command.replayFile)
+        return usageError("--record and --replay cannot go together");
+    if (command.verify && !command.replayFile) return usageError("--verify needs --replay FILE");
     if (operands.empty()) return command;
     if (command.action == CommandLine::Action::Check) {
         command.checkFile = operands.front();
@@ -99,6 +109,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
     return "Usage: zarvok [OPTION]... [FOLDER]\n"
            "       zarvok --check [FILE]\n"
+           "       zarvok --replay FILE [--verify]\n"
            "Plays Zarvok!, a tank battle on a field of 11 by 11 cells, with the levels file\n"
            "ZARVOK!.TXT, the tank pictures and the sounds of FOLDER (the current folder when\n"
            "none is given).\n"
@@ -109,6 +120,12 @@ std::string usageText() {
            "                  given) and report its settings, its levels and its mistakes as\n"
            "                  FILE:LINE: message; exit status 0 when it is clean, 1 when it\n"
            "                  has warnings, 2 when it cannot be read\n"
+           "  --record FILE   record the game into the replay FILE (written when it ends)\n"
+           "  --replay FILE   play the replay FILE back in the window (Esc ends it)\n"
+           "  --verify        with --replay: check the replay without a window and print a\n"
+           "                  checksum of the picture per event; exit status 0 when every\n"
+           "                  picture is as recorded, 1 when one differs, 2 when the file\n"
+           "                  cannot be read\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and exit\n";
 }
@@ -121,6 +138,13 @@ std::string fromStartFolder(const std::string& path, const std::string& startFol
     const std::filesystem::path given = pathFromUtf8(path);
     if (startFolder.empty() || given.is_absolute()) return path;
     return utf8Path(pathFromUtf8(startFolder) / given);
+}
+
+CommandLine withReplayFilesFrom(CommandLine command, const std::string& startFolder) {
+    const std::string from = startFolder.empty() ? utf8CurrentFolder() : startFolder;
+    if (command.recordFile) command.recordFile = fromStartFolder(*command.recordFile, from);
+    if (command.replayFile) command.replayFile = fromStartFolder(*command.replayFile, from);
+    return command;
 }
 
 namespace {

@@ -18,8 +18,11 @@ struct CommandLine {
     std::optional<std::string> folder;    // Play: the folder to play in
     std::optional<std::string> checkFile; // Check: the levels file named, if any
     bool fullscreen = false;
-    int scale = 0;     // 0: the window chooses its own size
-    std::string error; // UsageError: what was wrong
+    int scale = 0;                         // 0: the window chooses its own size
+    std::optional<std::string> recordFile; // Play: record the game into this replay file
+    std::optional<std::string> replayFile; // Play: play this replay back instead of a game
+    bool verify = false;                   // with replayFile: check it without a window
+    std::string error;                     // UsageError: what was wrong
 };
 
 // Reads the arguments after the program's name. Never throws.
@@ -31,6 +34,10 @@ std::string versionText();
 // A path as the user meant it: relative paths are taken from startFolder (where the launcher
 // was started, before it changed folder) when one is given.
 std::string fromStartFolder(const std::string& path, const std::string& startFolder);
+
+// The command line with its replay files taken from startFolder (or the current folder when it
+// is empty), before the program changes into the folder it plays in.
+CommandLine withReplayFilesFrom(CommandLine command, const std::string& startFolder);
 
 // Does what the command line asks before any window opens: prints help, the version, a usage
 // error or a levels-file check, or changes into the folder to play in. Returns the exit status

@@ -158,6 +158,7 @@ TextMask TCanvas::TextExtent(std::string_view text) {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
+    if (keepsWrittenTexts_) writtenTexts_.push_back({x, y, std::string(text)});
     const TextMask mask = TextExtent(text);
     touch({x, y, x + mask.width, y + mask.height});
     for (int row = 0; row < mask.height; ++row) {

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct TFont {
     int Size = 8; // points at 96 pixels per inch
     TColor Color = clBlack;
     bool Bold = false;
+};
+
+// A text written with TextOut: where, and what.
+struct WrittenText {
+    int x = 0;
+    int y = 0;
+    std::string text;
+    bool operator==(const WrittenText&) const = default;
 };
 
 // A picture of 32-bit pixels with the drawing rules the game expects. Coordinates are picture
@@ -65,6 +74,12 @@ class TCanvas {
     void forgetChanges() { changed_.clear(); }
     static constexpr std::size_t MaxChangedAreas = 32;
 
+    // The texts written since forgetWrittenTexts, kept only when asked: a replay compares what
+    // is written, since each platform draws it in its own font.
+    void keepWrittenTexts(bool keep) { keepsWrittenTexts_ = keep; }
+    const std::vector<WrittenText>& writtenTexts() const { return writtenTexts_; }
+    void forgetWrittenTexts() { writtenTexts_.clear(); }
+
   private:
     void touch(PixelArea area);
     void plot(int x, int y, TColor color);
@@ -77,6 +92,8 @@ class TCanvas {
     int penX_ = 0;
     int penY_ = 0;
     std::vector<PixelArea> changed_;
+    bool keepsWrittenTexts_ = false;
+    std::vector<WrittenText> writtenTexts_;
 };
 
 } // namespace zarvok

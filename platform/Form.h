@@ -30,6 +30,10 @@ struct TFormDesign {
     int ClientWidth = 0;
     int ClientHeight = 0;
     std::string ErrorBoxTitle;
+    // What a replay compares by its pixels: the part of the picture drawn without text, but for
+    // a part inside it where a text may be written (other texts are compared by what they say).
+    PixelArea ComparedPixels;
+    PixelArea UncomparedPixels;
 };
 
 // The base of a window: its picture, caption, timer and the event hooks the loop calls.
@@ -45,6 +49,8 @@ class TForm {
     int Left;
     int Top;
     std::string ErrorBoxTitle;
+    const PixelArea ComparedPixels;
+    const PixelArea UncomparedPixels;
     int ClientWidth() const { return Canvas.Width(); }
     int ClientHeight() const { return Canvas.Height(); }
 

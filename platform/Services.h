@@ -1,6 +1,6 @@
 #pragma once
-// The services a backend gives the game. The game sees only these interfaces; the SDL and
-// headless backends implement them.
+// The services a backend gives the game. The game sees only these interfaces; every backend
+// implements them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,6 +81,15 @@ class RandomSource {
     virtual void reseed(std::uint64_t seed) = 0;
 };
 
+// Reads the files the game takes its levels from, whole. Reading through a service lets a replay
+// carry what the game read.
+class FileSource {
+  public:
+    virtual ~FileSource() = default;
+    // The file's bytes; raises EInOutError (with the errno's message) when it cannot be read.
+    virtual std::vector<std::uint8_t> read(const std::string& path) = 0;
+};
+
 // Where a pacing delay's draw goes: the window shows the picture, paced to one display frame.
 class FramePresenter {
   public:
@@ -102,6 +111,7 @@ struct PlatformServices {
     SoundDevice& sound;
     Clock& clock;
     RandomSource& random;
+    FileSource& files;
     FramePresenter& presenter;
     ErrorReporter& errors; // for errors the game reports and then goes on from
 };

@@ -3,53 +3,35 @@
 #include "platform/FileError.h"
 #include "platform/FilePath.h"
 
-#include <cerrno>
-
 namespace zarvok {
 
 namespace {
-constexpr int CtrlZ = 26;
+
+constexpr std::uint8_t CtrlZ = 26;
+
+std::vector<std::uint8_t> readOrRaise(const std::string& path) {
+    int error = 0;
+    std::vector<std::uint8_t> bytes = readWholeFile(path, error);
+    if (error != 0) raiseIoError(error);
+    return bytes;
 }
 
-TextFileReader::TextFileReader(const std::string& path) {
-    errno = 0;
-    file_ = openForReading(path);
-    if (!file_) raiseIoError(errno != 0 ? errno : EIO);
-}
+} // namespace
 
-TextFileReader::~TextFileReader() {
-    if (file_) std::fclose(file_);
-}
+TextFileReader::TextFileReader(const std::string& path) : bytes_(readOrRaise(path)) {}
 
-int TextFileReader::peekByte() {
-    if (ended_) return EOF;
-    errno = 0;
-    const int c = std::getc(file_);
-    if (c == EOF) {
-        if (std::ferror(file_)) raiseIoError(errno != 0 ? errno : EIO);
-        ended_ = true;
-        return EOF;
-    }
-    if (c == CtrlZ) {
-        ended_ = true;
-        return EOF;
-    }
-    std::ungetc(c, file_);
-    return c;
-}
-
-bool TextFileReader::Eof() {
-    return peekByte() == EOF;
+bool TextFileReader::Eof() const {
+    return next_ >= bytes_.size() || bytes_[next_] == CtrlZ;
 }
 
 std::string TextFileReader::ReadLine() {
     std::string line;
-    while (peekByte() != EOF) {
-        const int c = std::getc(file_);
+    while (!Eof()) {
+        const std::uint8_t c = bytes_[next_++];
         if (c == '\n') break;
         if (c == '\r') {
-            if (peekByte() == '\n') {
-                std::getc(file_);
+            if (!Eof() && bytes_[next_] == '\n') {
+                ++next_;
                 break;
             }
             continue; // a lone CR is dropped and the line goes on

@@ -1,28 +1,26 @@
 #pragma once
-#include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zarvok {
 
 // A single-byte text file read line by line. A line ends at LF or CR LF; a lone CR is dropped
 // and the line goes on; byte 26 ends the file. Reading past the end gives empty lines.
-// Open and read failures raise EInOutError.
 class TextFileReader {
   public:
+    // Reads the file named in UTF-8 whole; a failure to open or read it raises EInOutError.
     explicit TextFileReader(const std::string& path);
-    ~TextFileReader();
-    TextFileReader(const TextFileReader&) = delete;
-    TextFileReader& operator=(const TextFileReader&) = delete;
+    // The lines of a file's bytes, read already.
+    explicit TextFileReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
     std::string ReadLine();
     // True once nothing is left to read.
-    bool Eof();
+    bool Eof() const;
 
   private:
-    int peekByte();
-
-    std::FILE* file_ = nullptr;
-    bool ended_ = false;
+    std::vector<std::uint8_t> bytes_;
+    std::size_t next_ = 0;
 };
 
 } // namespace zarvok

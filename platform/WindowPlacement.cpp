@@ -21,4 +21,11 @@ ScreenRect placeWindow(const ScreenRect& wanted, const ScreenRect& usable) {
     return placed;
 }
 
+int openingScale(int width, int height, float dpi, const ScreenRect& usable, int frameWidth,
+                 int frameHeight) {
+    const bool roomy = usable.width >= DenseDisplayScale * width + frameWidth &&
+                       usable.height >= DenseDisplayScale * height + frameHeight;
+    return dpi >= DenseDisplayDpi && roomy ? DenseDisplayScale : 1;
+}
+
 } // namespace zarvok

@@ -17,4 +17,15 @@ struct ScreenRect {
 // where it is larger than the area. The size stays.
 ScreenRect placeWindow(const ScreenRect& wanted, const ScreenRect& usable);
 
+// A display at least this dense, in dots per inch, counts as dense: the window opens at twice
+// its size there, so that the picture looks as large as on an ordinary screen and stays sharp.
+inline constexpr float DenseDisplayDpi = 144.0f;
+inline constexpr int DenseDisplayScale = 2;
+
+// The factor a window whose client area is width by height opens at: DenseDisplayScale on a
+// dense display whose usable area has room for the enlarged window (frame included: frameWidth
+// and frameHeight), else 1. dpi 0 is unknown.
+int openingScale(int width, int height, float dpi, const ScreenRect& usable, int frameWidth = 0,
+                 int frameHeight = 0);
+
 } // namespace zarvok

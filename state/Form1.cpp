@@ -7,6 +7,7 @@ namespace {
 constexpr int FirstLeft = 241;
 constexpr int FirstTop = 118;
 constexpr int TimerIntervalMs = 15;
+constexpr int FieldPixels = (LastPlayCell - FirstPlayCell + 1) * CellSize;
 } // namespace
 
 // The picture is 626 by 489 pixels: the 634 by 516 window less its frame and caption.
@@ -15,7 +16,10 @@ const TFormDesign Form1Design{.Caption = "Zarvok!  Vastel ",
                               .Top = FirstTop,
                               .ClientWidth = ClientWidth,
                               .ClientHeight = ClientHeight,
-                              .ErrorBoxTitle = "Zarvok!"};
+                              .ErrorBoxTitle = "Zarvok!",
+                              // The field; its top-left cell takes the pacing delay's star.
+                              .ComparedPixels = {0, 0, FieldPixels, FieldPixels},
+                              .UncomparedPixels = {0, 0, CellSize, CellSize}};
 
 TForm1::TForm1(PlatformServices services)
     : TForm(services.text, Form1Design), MediaPlayer1(services.sound), services_(services) {

@@ -6,7 +6,7 @@ namespace zarvok {
 
 // run02: reads the settings block, applies the tick interval and counts the levels.
 void TForm1::run02() {
-    LevelsFileLines file(S.LevelFile);
+    LevelsFileLines file(services_.files.read(S.LevelFile));
     const SettingValues settings = convertSettings(readSettingsBlock(file));
     S.TickInterval = settings.tickIntervalAccepted ? settings.tickInterval : Timer1.Interval;
     Timer1.Interval = S.TickInterval;
@@ -20,7 +20,7 @@ void TForm1::run02() {
 // run03: reads level Level into the map, sets the border ring and sets the level up.
 void TForm1::run03() {
     {
-        LevelsFileLines file(S.LevelFile);
+        LevelsFileLines file(services_.files.read(S.LevelFile));
         storeLevel(S.Map, readLevelRows(file, S.Level));
     }
     run22();

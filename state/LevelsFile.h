@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zarvok {
 
@@ -29,6 +30,7 @@ struct NumberedLine {
 class LevelsFileLines {
   public:
     explicit LevelsFileLines(const std::string& path) : file_(path) {}
+    explicit LevelsFileLines(std::vector<std::uint8_t> bytes) : file_(std::move(bytes)) {}
 
     NumberedLine next();
     bool atEnd() { return file_.Eof(); }

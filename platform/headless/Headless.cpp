@@ -1,43 +1,10 @@
 #include "platform/headless/Headless.h"
 
-// Text, pictures and the wave check come from the backend the tests are built with.
-#ifdef _WIN32
-#include "platform/WaveFile.h"
-#include "platform/win32/GdiPictures.h"
-#include "platform/win32/GdiText.h"
-#else
-#include "platform/sdl/SdlPictures.h"
-#include "platform/sdl/SdlText.h"
-#include "platform/sdl/SdlWave.h"
-#endif
-
 #include <algorithm>
 
 namespace zarvok {
 
 namespace {
-
-#ifdef _WIN32
-using BackendText = GdiTextRenderer;
-using BackendPictures = GdiPictureLoader;
-void checkWaveFile(const std::string& path) {
-    readWaveFile(path);
-}
-#else
-using BackendText = SdlTextRenderer;
-using BackendPictures = SdlPictureLoader;
-#endif
-
-// The font set-up is slow; every headless platform of a test run shares one renderer.
-TextRenderer& sharedText() {
-    static BackendText renderer;
-    return renderer;
-}
-
-PictureLoader& sharedPictures() {
-    static BackendPictures loader;
-    return loader;
-}
 
 class RecordedSound final : public Sound {
   public:
@@ -48,6 +15,19 @@ class RecordedSound final : public Sound {
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void copyAreas(const TCanvas& canvas, const std::vector<PixelArea>& areas,
+               std::vector<std::uint32_t>& window) {
+    const std::vector<std::uint32_t>& pixels = canvas.pixelData();
+    window.resize(pixels.size(), clBlack);
+    for (const PixelArea& area : areas) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            const std::ptrdiff_t row = std::ptrdiff_t(y) * canvas.Width();
+            std::copy(pixels.begin() + row + area.left, pixels.begin() + row + area.right,
+                      window.begin() + row + area.left);
+        }
+    }
 }
 
 } // namespace
@@ -66,7 +46,7 @@ void ScriptedRandom::reseed(std::uint64_t seed) {
 }
 
 std::unique_ptr<Sound> RecordingSoundDevice::load(const std::string& path) {
-    checkWaveFile(path);
+    headlessMedia().checkWaveFile(path);
     log.push_back("open " + baseName(path));
     return std::make_unique<RecordedSound>(baseName(path));
 }
@@ -75,76 +55,66 @@ void RecordingSoundDevice::play(Sound& sound) {
     log.push_back("play " + static_cast<RecordedSound&>(sound).name);
 }
 
-void CountingPresenter::presentPacedFrame() {
-    ++frames;
-    present();
-}
-
-namespace {
-
-void copyAreas(const TCanvas& canvas, const std::vector<PixelArea>& areas,
-               std::vector<std::uint32_t>& window) {
-    const std::vector<std::uint32_t>& pixels = canvas.pixelData();
-    window.resize(pixels.size(), clBlack);
-    for (const PixelArea& area : areas) {
-        for (int y = area.top; y < area.bottom; ++y) {
-            const std::ptrdiff_t row = std::ptrdiff_t(y) * canvas.Width();
-            std::copy(pixels.begin() + row + area.left, pixels.begin() + row + area.right,
-                      window.begin() + row + area.left);
-        }
-    }
-}
-
-} // namespace
-
-void CountingPresenter::present() {
-    if (!canvas) return;
-    lastAreas = canvas->changedAreas();
-    copyAreas(*canvas, lastAreas, window);
+void CountingPresenter::present(const TCanvas& canvas) {
+    lastAreas = canvas.changedAreas();
+    copyAreas(canvas, lastAreas, window);
     if (keepsDifferencesWindow) {
-        lastDifferingAreas = shown.changes(*canvas);
-        copyAreas(*canvas, lastDifferingAreas, differencesWindow);
+        lastDifferingAreas = shown.changes(canvas);
+        copyAreas(canvas, lastDifferingAreas, differencesWindow);
     }
-    canvas->forgetChanges();
 }
 
-HeadlessPlatform::HeadlessPlatform() : text_(sharedText()), pictures_(sharedPictures()) {}
+void HeadlessWindow::waitForEvents(int timeoutMs, EventSink&) {
+    nowUs_ += std::uint64_t(std::max(timeoutMs, 0)) * 1000;
+}
+
+BoxOutcome HeadlessWindow::showBox(const std::string&, const std::string& message, EventSink&) {
+    errors_.showError(message);
+    return BoxOutcome::Dismissed;
+}
+
+HeadlessPlatform::HeadlessPlatform()
+    : text_(headlessMedia().text), pictures_(headlessMedia().pictures) {
+    // The present copies the areas the canvas reports, so that tests see them; a test that
+    // wants what differs from the shown picture asks the presenter for it.
+    loop.setComparesWithShown(false);
+    loop.setErrorEcho(nullptr);
+}
 
 PlatformServices HeadlessPlatform::services() {
-    return PlatformServices{text_, pictures_, sound, clock, random, presenter, errors};
-}
-
-bool HeadlessPlatform::runAndPresent(TForm& form, const std::function<void()>& handler) {
-    presenter.canvas = &form.Canvas;
-    const bool ran = runHandler(handler, errors);
-    presenter.present();
-    return ran;
+    return PlatformServices{text_, pictures_, sound, clock, random, files, loop, loop};
 }
 
 bool HeadlessPlatform::create(TForm& form) {
-    return runAndPresent(form, [&] { form.FormCreate(); });
+    return loop.dispatch(form, FormEvent{FormEvent::Kind::Create});
 }
 
 bool HeadlessPlatform::paint(TForm& form) {
-    return runAndPresent(form, [&] { form.FormPaint(); });
+    return loop.dispatch(form, FormEvent{FormEvent::Kind::Paint});
 }
 
 bool HeadlessPlatform::key(TForm& form, std::uint16_t virtualKey) {
-    return runAndPresent(form, [&] { form.FormKeyDown(virtualKey); });
+    FormEvent event{FormEvent::Kind::Key};
+    event.key = virtualKey;
+    return loop.dispatch(form, event);
 }
 
 bool HeadlessPlatform::click(TForm& form, int x, int y, int button) {
-    return runAndPresent(form, [&] { form.FormMouseDown(button, x, y); });
+    FormEvent event{FormEvent::Kind::Click};
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    return loop.dispatch(form, event);
 }
 
 bool HeadlessPlatform::deactivate(TForm& form) {
-    return runAndPresent(form, [&] { form.FormDeactivate(); });
+    return loop.dispatch(form, FormEvent{FormEvent::Kind::FocusLost});
 }
 
 bool HeadlessPlatform::tick(TForm& form) {
-    TTimer* timer = form.FormTimer();
+    const TTimer* timer = form.FormTimer();
     if (!timer || !timer->Enabled || !timer->OnTimer) return false;
-    runAndPresent(form, timer->OnTimer);
+    loop.dispatch(form, FormEvent{FormEvent::Kind::Timer});
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The test backend: no window and no audio device. Tests step the timer by hand, script the
-// random source and the clock, and read what the media player was asked to do.
-#include "platform/Application.h"
+// random source and the clock, and read what the media player was asked to do. The handlers run
+// through the form's loop (FormLoop), as every backend's do.
+#include "platform/DiskFiles.h"
 #include "platform/Form.h"
+#include "platform/FormLoop.h"
 #include "platform/MersenneRandom.h"
 #include "platform/Services.h"
 #include "platform/ShownPicture.h"
@@ -41,10 +43,9 @@ class ScriptedRandom final : public RandomSource {
 
 // Counts the paced frames and shows, as a window would, only the areas the canvas reports as
 // changed: window holds what a window that copies just those areas would show.
-class CountingPresenter final : public FramePresenter {
+class CountingPresenter final {
   public:
     int frames = 0;
-    TCanvas* canvas = nullptr;         // the picture being shown; set by the platform
     std::vector<PixelArea> lastAreas;  // the areas of the last present
     std::vector<std::uint32_t> window; // black until the first present
     // A second window that is copied only what differs from what it shows, as the desktop's is;
@@ -53,13 +54,13 @@ class CountingPresenter final : public FramePresenter {
     ShownPicture shown;
     std::vector<PixelArea> lastDifferingAreas;
     std::vector<std::uint32_t> differencesWindow;
-    void presentPacedFrame() override;
     // Copies the canvas's changed areas into the window, and (when kept) the parts of them that
-    // differ from what the second window shows into that one, and forgets them.
-    void present();
+    // differ from what the second window shows into that one.
+    void present(const TCanvas& canvas);
 };
 
-// Checks wave files as the real device does, and records "open NAME", "play NAME", "stop".
+// Checks wave files as the real device does (the test build's check), and records "open NAME",
+// "play NAME", "stop".
 class RecordingSoundDevice final : public SoundDevice {
   public:
     std::vector<std::string> log;
@@ -74,16 +75,52 @@ class RecordingErrors final : public ErrorReporter {
     void showError(const std::string& message) override { messages.push_back(message); }
 };
 
-// All services of the headless backend, and the handler calls of the application loop.
+// What the headless backend cannot make itself: text and pictures (which need a platform's font
+// and decoder) and the check of a wave file. The test build defines headlessMedia().
+struct HeadlessMedia {
+    TextRenderer& text;
+    PictureLoader& pictures;
+    void (*checkWaveFile)(const std::string& path);
+};
+HeadlessMedia headlessMedia();
+
+// The loop's window: no window, a clock that moves only as far as the loop waits, boxes that
+// are recorded and closed at once.
+class HeadlessWindow final : public WindowBackend {
+  public:
+    HeadlessWindow(CountingPresenter& presenter, RecordingErrors& errors)
+        : presenter_(presenter), errors_(errors) {}
+    void openWindow(const TForm&) override {}
+    void showWindow() override {}
+    void setCaption(const std::string&) override {}
+    std::uint64_t nowUs() override { return nowUs_; }
+    void waitForEvents(int timeoutMs, EventSink&) override;
+    void waitForNextFrame(EventSink&) override { ++presenter_.frames; }
+    void present(const TCanvas& canvas, const std::vector<PixelArea>&, bool) override {
+        presenter_.present(canvas);
+    }
+    bool hasFocus() override { return true; }
+    BoxOutcome showBox(const std::string&, const std::string& message, EventSink&) override;
+
+  private:
+    CountingPresenter& presenter_;
+    RecordingErrors& errors_;
+    std::uint64_t nowUs_ = 1'000'000;
+};
+
+// All services of the headless backend, and the handler calls of the form's loop.
 class HeadlessPlatform {
   public:
     HeadlessPlatform();
 
     FixedClock clock;
     ScriptedRandom random;
+    DiskFiles files;
     CountingPresenter presenter;
     RecordingSoundDevice sound;
     RecordingErrors errors;
+    HeadlessWindow window{presenter, errors};
+    FormLoop loop{window};
 
     PlatformServices services();
 
@@ -97,9 +134,6 @@ class HeadlessPlatform {
     bool tick(TForm& form);
 
   private:
-    // Runs a handler as the loop does: errors reported, then the picture's changes shown.
-    bool runAndPresent(TForm& form, const std::function<void()>& handler);
-
     TextRenderer& text_;
     PictureLoader& pictures_;
 };

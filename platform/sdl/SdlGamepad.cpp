@@ -2,9 +2,6 @@
 
 #include "platform/Form.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace zarvok {
 
 namespace {
@@ -19,14 +16,11 @@ std::optional<std::uint16_t> dpadKey(Uint8 button) {
     }
 }
 
-// The direction the stick leans in, the stronger axis deciding; a direction already held
-// stays until the stick comes back below the release threshold.
-std::optional<std::uint16_t> stickDirection(int x, int y, std::optional<std::uint16_t> held) {
-    const int strongest = std::max(std::abs(x), std::abs(y));
-    const int threshold = held ? StickReleaseThreshold : StickPressThreshold;
-    if (strongest < threshold) return std::nullopt;
-    if (std::abs(x) >= std::abs(y)) return x < 0 ? vk::Left : vk::Right;
-    return y < 0 ? vk::Up : vk::Down;
+FormEvent held(FormEvent::Kind kind, std::uint16_t key, HoldSource source) {
+    FormEvent event{kind};
+    event.key = key;
+    event.source = source;
+    return event;
 }
 
 } // namespace
@@ -53,51 +47,37 @@ SdlGamepads::~SdlGamepads() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-std::optional<std::uint16_t> SdlGamepads::handle(const SDL_Event& event, Uint64 nowMs) {
+std::optional<FormEvent> SdlGamepads::translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: deviceAdded(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: deviceRemoved(event.cdevice.which); break;
-    case SDL_CONTROLLERBUTTONDOWN: return buttonDown(event.cbutton, nowMs);
-    case SDL_CONTROLLERBUTTONUP:
-        if (const std::optional<std::uint16_t> key = dpadKey(event.cbutton.button))
-            release(*key, false);
-        break;
-    case SDL_CONTROLLERAXISMOTION: return axisMotion(event.caxis, nowMs);
+    case SDL_CONTROLLERDEVICEREMOVED: return deviceRemoved(event.cdevice.which);
+    case SDL_CONTROLLERBUTTONDOWN: return remember(event.cbutton.which, buttonDown(event.cbutton));
+    case SDL_CONTROLLERBUTTONUP: return buttonUp(event.cbutton);
+    case SDL_CONTROLLERAXISMOTION: return remember(event.caxis.which, axisMotion(event.caxis));
     default: break;
     }
     return std::nullopt;
 }
 
-std::optional<std::uint16_t> SdlGamepads::dueRepeat(Uint64 nowMs) {
-    if (!held_ || nowMs < held_->nextAt) return std::nullopt;
-    // Repeats that fell due while the program was busy are not made up for.
-    held_->nextAt = std::max(held_->nextAt + GamepadRepeatIntervalMs, nowMs + 1);
-    return held_->key;
-}
-
-int SdlGamepads::waitMs(Uint64 nowMs) const {
-    if (!held_) return -1;
-    return held_->nextAt <= nowMs ? 0 : int(held_->nextAt - nowMs);
-}
-
-std::optional<std::uint16_t> SdlGamepads::press(std::uint16_t key, bool fromStick, Uint64 nowMs) {
-    held_ = Held{key, nowMs + GamepadRepeatDelayMs, fromStick};
-    return key;
-}
-
-void SdlGamepads::release(std::uint16_t key, bool fromStick) {
-    if (held_ && held_->key == key && held_->fromStick == fromStick) held_.reset();
-}
-
-std::optional<std::uint16_t> SdlGamepads::buttonDown(const SDL_ControllerButtonEvent& event,
-                                                     Uint64 nowMs) {
+std::optional<FormEvent> SdlGamepads::buttonDown(const SDL_ControllerButtonEvent& event) {
     if (const std::optional<std::uint16_t> direction = dpadKey(event.button))
-        return press(*direction, false, nowMs);
-    return gamepadButtonKey(event.button);
+        return held(FormEvent::Kind::HoldKey, *direction, HoldSource::Buttons);
+    const std::optional<std::uint16_t> key = gamepadButtonKey(event.button);
+    if (!key) return std::nullopt;
+    FormEvent pressed{FormEvent::Kind::Key};
+    pressed.key = *key;
+    return pressed;
 }
 
-std::optional<std::uint16_t> SdlGamepads::axisMotion(const SDL_ControllerAxisEvent& event,
-                                                     Uint64 nowMs) {
+std::optional<FormEvent> SdlGamepads::buttonUp(const SDL_ControllerButtonEvent& event) {
+    const std::optional<std::uint16_t> direction = dpadKey(event.button);
+    if (!direction) return std::nullopt;
+    return held(FormEvent::Kind::ReleaseKey, *direction, HoldSource::Buttons);
+}
+
+// The stick gives a direction when it leans far enough; a change of direction lets the old one
+// go as the new one is held (the hold replaces it).
+std::optional<FormEvent> SdlGamepads::axisMotion(const SDL_ControllerAxisEvent& event) {
     Stick& stick = sticks_[event.which];
     if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         stick.x = event.value;
@@ -109,10 +89,10 @@ std::optional<std::uint16_t> SdlGamepads::axisMotion(const SDL_ControllerAxisEve
     const std::optional<std::uint16_t> direction =
         stickDirection(stick.x, stick.y, stick.direction);
     if (direction == stick.direction) return std::nullopt;
-    if (stick.direction) release(*stick.direction, true);
+    const std::optional<std::uint16_t> previous = stick.direction;
     stick.direction = direction;
-    if (!direction) return std::nullopt;
-    return press(*direction, true, nowMs);
+    if (direction) return held(FormEvent::Kind::HoldKey, *direction, HoldSource::Stick);
+    return held(FormEvent::Kind::ReleaseKey, *previous, HoldSource::Stick);
 }
 
 void SdlGamepads::deviceAdded(int deviceIndex) {
@@ -127,13 +107,26 @@ void SdlGamepads::deviceAdded(int deviceIndex) {
     open_[instance] = controller;
 }
 
-void SdlGamepads::deviceRemoved(SDL_JoystickID instance) {
+std::optional<FormEvent> SdlGamepads::remember(SDL_JoystickID instance,
+                                               std::optional<FormEvent> event) {
+    if (event && event->kind == FormEvent::Kind::HoldKey) lastHold_[instance] = *event;
+    return event;
+}
+
+// A controller that goes lets go of what it held last.
+std::optional<FormEvent> SdlGamepads::deviceRemoved(SDL_JoystickID instance) {
+    std::optional<FormEvent> released;
+    if (const auto last = lastHold_.find(instance); last != lastHold_.end()) {
+        released = held(FormEvent::Kind::ReleaseKey, last->second.key, last->second.source);
+        lastHold_.erase(last);
+    }
     sticks_.erase(instance);
-    held_.reset();
     const auto found = open_.find(instance);
-    if (found == open_.end()) return;
-    SDL_GameControllerClose(found->second);
-    open_.erase(found);
+    if (found != open_.end()) {
+        SDL_GameControllerClose(found->second);
+        open_.erase(found);
+    }
+    return released;
 }
 
 } // namespace zarvok

@@ -1,6 +1,9 @@
 #pragma once
 // Game controllers as a second keyboard: their buttons, D-pad and left stick give the virtual
-// keys of the game's keys, which go to the same key handler as the keyboard's.
+// keys of the game's keys, which go to the same key handler as the keyboard's. A held direction
+// repeats through the loop's held-key repeat.
+#include "platform/FormEvent.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -8,14 +11,6 @@
 #include <optional>
 
 namespace zarvok {
-
-// A held direction repeats as a held key does on a typical desktop: first after half a second,
-// then about thirty times a second.
-inline constexpr Uint64 GamepadRepeatDelayMs = 500;
-inline constexpr Uint64 GamepadRepeatIntervalMs = 33;
-// How far the stick must lean, of 32767, to count as a direction; less lets it go.
-inline constexpr int StickPressThreshold = 16000;
-inline constexpr int StickReleaseThreshold = 12000;
 
 // The virtual key of a controller button; none for buttons the game has no use for.
 std::optional<std::uint16_t> gamepadButtonKey(Uint8 button);
@@ -29,37 +24,29 @@ class SdlGamepads {
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
 
-    // The virtual key that a controller event gives at time nowMs, if any; opens and closes
-    // controllers as they come and go.
-    std::optional<std::uint16_t> handle(const SDL_Event& event, Uint64 nowMs);
-    // The held direction's key when its repeat has fallen due.
-    std::optional<std::uint16_t> dueRepeat(Uint64 nowMs);
-    // Milliseconds until the next repeat (0 when due), or -1 while no direction is held.
-    int waitMs(Uint64 nowMs) const;
+    // What a controller event means for the loop: a key, a direction held or let go; opens and
+    // closes controllers as they come and go.
+    std::optional<FormEvent> translate(const SDL_Event& event);
 
   private:
-    struct Held {
-        std::uint16_t key = 0;
-        Uint64 nextAt = 0;
-        bool fromStick = false;
-    };
     struct Stick {
         int x = 0;
         int y = 0;
         std::optional<std::uint16_t> direction;
     };
+    // What a controller holds last (D-pad or stick): let go when the controller goes.
+    std::optional<FormEvent> remember(SDL_JoystickID instance, std::optional<FormEvent> event);
 
-    std::optional<std::uint16_t> press(std::uint16_t key, bool fromStick, Uint64 nowMs);
-    void release(std::uint16_t key, bool fromStick);
-    std::optional<std::uint16_t> buttonDown(const SDL_ControllerButtonEvent& event, Uint64 nowMs);
-    std::optional<std::uint16_t> axisMotion(const SDL_ControllerAxisEvent& event, Uint64 nowMs);
+    std::optional<FormEvent> buttonDown(const SDL_ControllerButtonEvent& event);
+    std::optional<FormEvent> buttonUp(const SDL_ControllerButtonEvent& event);
+    std::optional<FormEvent> axisMotion(const SDL_ControllerAxisEvent& event);
+    std::optional<FormEvent> deviceRemoved(SDL_JoystickID instance);
     void deviceAdded(int deviceIndex);
-    void deviceRemoved(SDL_JoystickID instance);
 
     bool started_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> open_;
     std::map<SDL_JoystickID, Stick> sticks_;
-    std::optional<Held> held_;
+    std::map<SDL_JoystickID, FormEvent> lastHold_;
 };
 
 } // namespace zarvok

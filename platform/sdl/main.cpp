@@ -1,13 +1,15 @@
 // The program's entry: opens the window, builds the form on the SDL services and runs the loop
 // until the form closes.
 #include "app/CommandLine.h"
-#include "app/Game.h"
+#include "app/Session.h"
+#include "platform/DiskFiles.h"
+#include "platform/FormLoop.h"
 #include "platform/MersenneRandom.h"
 #include "platform/SystemClock.h"
-#include "platform/sdl/SdlApplication.h"
 #include "platform/sdl/SdlPictures.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
 #include "zarvok/IconPixels.h"
 
 #include <cstdlib>
@@ -30,47 +32,58 @@ zarvok::Picture windowIcon() {
 }
 
 // The window, or none when there is no display to open it on.
-std::unique_ptr<zarvok::SdlApplication> openApplication() {
+std::unique_ptr<zarvok::SdlWindow> openWindow() {
     try {
-        return std::make_unique<zarvok::SdlApplication>();
+        return std::make_unique<zarvok::SdlWindow>();
     } catch (const zarvok::NoDisplayError& error) {
         std::cerr << "zarvok: " << error.what() << '\n';
         return nullptr;
     }
 }
 
-int runGame(zarvok::SdlApplication& app, zarvok::SdlTextRenderer& text) {
+int runGame(const zarvok::CommandLine& command, zarvok::SdlWindow& window,
+            zarvok::SdlTextRenderer& text) {
     zarvok::SdlPictureLoader pictures;
     zarvok::SdlSoundDevice sound;
     zarvok::SystemClock clock;
     zarvok::MersenneRandom random(clock.seedFromClock());
-    const std::unique_ptr<zarvok::TForm> form = zarvok::createGame(
-        zarvok::PlatformServices{text, pictures, sound, clock, random, app, app});
-    app.setIcon(windowIcon());
-    app.setSoundDevice(sound);
-    return app.run(*form);
+    zarvok::DiskFiles files;
+    zarvok::FormLoop loop(window);
+    loop.setSoundDevice(sound);
+    window.setIcon(windowIcon());
+    window.setWindowOptions({command.fullscreen, command.scale});
+    return zarvok::playInWindow(
+        command, loop, zarvok::GameMedia{text, pictures, sound, clock, random, files}, std::cerr);
+}
+
+// Checks a replay without a window: SDL's text and pictures, no display needed.
+int verifyReplay(const std::string& path) {
+    zarvok::SdlTextRenderer text;
+    zarvok::SdlPictureLoader pictures;
+    return zarvok::verifyReplayFile(path, text, pictures, std::cout, std::cerr);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const zarvok::CommandLine command =
-        zarvok::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     // Where the user started the launcher, which may have changed folder since.
     const char* startFolder = std::getenv("ZARVOK_START_DIR");
+    const zarvok::CommandLine command = zarvok::withReplayFilesFrom(
+        zarvok::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)),
+        startFolder ? startFolder : "");
     if (const std::optional<int> status =
             zarvok::runCommandLine(command, startFolder ? startFolder : "", std::cout, std::cerr))
         return *status;
-    zarvok::SdlApplication::prepareProcess();
+    if (command.replayFile && command.verify) return verifyReplay(*command.replayFile);
+    zarvok::SdlWindow::prepareProcess();
     try {
         // Declared first so that it ends last: SDL stops after the text renderer's helper thread.
-        std::unique_ptr<zarvok::SdlApplication> app;
+        std::unique_ptr<zarvok::SdlWindow> window;
         // Made first, so that its font look-up runs beside SDL's video start.
         zarvok::SdlTextRenderer text;
-        app = openApplication();
-        if (!app) return 1;
-        app->setWindowOptions({command.fullscreen, command.scale});
-        return runGame(*app, text);
+        window = openWindow();
+        if (!window) return 1;
+        return runGame(command, *window, text);
     } catch (const std::exception& error) {
         std::cerr << "zarvok: " << error.what() << '\n';
         return 1;

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace zarvok::test {
 namespace {
 
@@ -68,10 +70,10 @@ class GamepadTest : public GameFixture {
         for (SDL_Event event : events) EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            const std::optional<std::uint16_t> code = gamepads.handle(event, 0);
-            if (!code) continue;
-            gave.push_back(*code);
-            if (!form->Closed()) key(*code);
+            const std::optional<FormEvent> given = gamepads.translate(event);
+            if (!given || given->kind == FormEvent::Kind::ReleaseKey) continue;
+            gave.push_back(given->key);
+            if (!form->Closed()) key(given->key);
         }
         return observe();
     }
@@ -147,41 +149,43 @@ TEST_F(GamepadTest, TheTableChangesWhatItShould) {
         1);
 }
 
-TEST(GamepadRepeatTest, AHeldDirectionRepeatsAsAHeldKeyUntilReleased) {
-    SdlGamepads gamepads;
-    EXPECT_EQ(gamepads.waitMs(0), -1);
-    EXPECT_EQ(gamepads.handle(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 1000), vk::Right);
-    EXPECT_EQ(gamepads.waitMs(1000), 500);
-    EXPECT_EQ(gamepads.dueRepeat(1499), std::nullopt);
-    EXPECT_EQ(gamepads.dueRepeat(1500), vk::Right);
-    EXPECT_EQ(gamepads.dueRepeat(1532), std::nullopt);
-    EXPECT_EQ(gamepads.waitMs(1532), 1);
-    EXPECT_EQ(gamepads.dueRepeat(1533), vk::Right);
-    // A long stall gives one repeat, not a burst.
-    EXPECT_EQ(gamepads.dueRepeat(3000), vk::Right);
-    EXPECT_EQ(gamepads.dueRepeat(3000), std::nullopt);
-    // Another direction takes over; letting go of the first changes nothing.
-    EXPECT_EQ(gamepads.handle(button(SDL_CONTROLLER_BUTTON_DPAD_UP), 4000), vk::Up);
-    gamepads.handle(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), 4010);
-    EXPECT_EQ(gamepads.dueRepeat(4500), vk::Up);
-    gamepads.handle(button(SDL_CONTROLLER_BUTTON_DPAD_UP, false), 4600);
-    EXPECT_EQ(gamepads.waitMs(4600), -1);
-    EXPECT_EQ(gamepads.dueRepeat(9000), std::nullopt);
-    // Buttons other than directions never repeat.
-    EXPECT_EQ(gamepads.handle(button(SDL_CONTROLLER_BUTTON_A), 10000), vk::Space);
-    EXPECT_EQ(gamepads.waitMs(10000), -1);
+FormEvent heldKey(FormEvent::Kind kind, std::uint16_t key, HoldSource source) {
+    FormEvent event{kind};
+    event.key = key;
+    event.source = source;
+    return event;
 }
 
-TEST(GamepadRepeatTest, TheStickRepeatsWhileItLeansAndStopsWhenItComesBack) {
+// Directions are held and let go, for the loop's repeat; other buttons are plain keys.
+TEST(GamepadHoldTest, DirectionsAreHeldUntilLetGoAndButtonsArePressed) {
     SdlGamepads gamepads;
-    EXPECT_EQ(gamepads.handle(axis(SDL_CONTROLLER_AXIS_LEFTY, -20000), 0), vk::Up);
+    using Kind = FormEvent::Kind;
+    EXPECT_EQ(gamepads.translate(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)),
+              heldKey(Kind::HoldKey, vk::Right, HoldSource::Buttons));
+    EXPECT_EQ(gamepads.translate(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)),
+              heldKey(Kind::ReleaseKey, vk::Right, HoldSource::Buttons));
+    FormEvent space{Kind::Key};
+    space.key = vk::Space;
+    EXPECT_EQ(gamepads.translate(button(SDL_CONTROLLER_BUTTON_A)), space);
+    EXPECT_EQ(gamepads.translate(button(SDL_CONTROLLER_BUTTON_A, false)), std::nullopt);
+}
+
+TEST(GamepadHoldTest, TheStickHoldsWhileItLeansAndLetsGoWhenItComesBack) {
+    SdlGamepads gamepads;
+    using Kind = FormEvent::Kind;
+    EXPECT_EQ(gamepads.translate(axis(SDL_CONTROLLER_AXIS_LEFTY, -20000)),
+              heldKey(Kind::HoldKey, vk::Up, HoldSource::Stick));
     // Still leaning, less than the press threshold but more than the release one.
-    EXPECT_EQ(gamepads.handle(axis(SDL_CONTROLLER_AXIS_LEFTY, -13000), 100), std::nullopt);
-    EXPECT_EQ(gamepads.dueRepeat(500), vk::Up);
-    EXPECT_EQ(gamepads.handle(axis(SDL_CONTROLLER_AXIS_LEFTY, -11000), 510), std::nullopt);
-    EXPECT_EQ(gamepads.waitMs(510), -1);
-    EXPECT_EQ(gamepads.handle(axis(SDL_CONTROLLER_AXIS_LEFTY, -13000), 520), std::nullopt)
+    EXPECT_EQ(gamepads.translate(axis(SDL_CONTROLLER_AXIS_LEFTY, -13000)), std::nullopt);
+    EXPECT_EQ(gamepads.translate(axis(SDL_CONTROLLER_AXIS_LEFTY, -11000)),
+              heldKey(Kind::ReleaseKey, vk::Up, HoldSource::Stick));
+    EXPECT_EQ(gamepads.translate(axis(SDL_CONTROLLER_AXIS_LEFTY, -13000)), std::nullopt)
         << "below the press threshold again";
+    // Over to another direction: the new one is held, which replaces the old.
+    EXPECT_EQ(gamepads.translate(axis(SDL_CONTROLLER_AXIS_LEFTY, 30000)),
+              heldKey(Kind::HoldKey, vk::Down, HoldSource::Stick));
+    EXPECT_EQ(gamepads.translate(axis(SDL_CONTROLLER_AXIS_LEFTX, 32000)),
+              heldKey(Kind::HoldKey, vk::Right, HoldSource::Stick));
 }
 
 } // namespace
@@ -195,13 +199,17 @@ namespace {
 TEST(GamepadHotPlugTest, AControllerPluggedInLaterIsOpenedAndItsButtonsGiveKeys) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SdlGamepads gamepads;
-    const auto drain = [&gamepads] {
+    // The keys given and the holds let go, as the loop would take them.
+    std::vector<std::uint16_t> released;
+    const auto drain = [&gamepads, &released] {
         std::vector<std::uint16_t> keys;
         SDL_Event event;
         SDL_GameControllerUpdate();
-        while (SDL_PollEvent(&event))
-            if (const std::optional<std::uint16_t> key = gamepads.handle(event, 0))
-                keys.push_back(*key);
+        while (SDL_PollEvent(&event)) {
+            const std::optional<FormEvent> given = gamepads.translate(event);
+            if (!given) continue;
+            (given->kind == FormEvent::Kind::ReleaseKey ? released : keys).push_back(given->key);
+        }
         return keys;
     };
     drain();
@@ -221,10 +229,10 @@ TEST(GamepadHotPlugTest, AControllerPluggedInLaterIsOpenedAndItsButtonsGiveKeys)
     EXPECT_EQ(drain(), std::vector<std::uint16_t>{vk::Return});
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
     EXPECT_EQ(drain(), std::vector<std::uint16_t>{vk::Left});
-    EXPECT_GE(gamepads.waitMs(0), 0) << "the held D-pad repeats";
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     drain();
-    EXPECT_EQ(gamepads.waitMs(0), -1) << "unplugged, nothing is held";
+    EXPECT_NE(std::find(released.begin(), released.end(), vk::Left), released.end())
+        << "unplugged, nothing is held";
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -115,7 +115,10 @@ TEST_F(ChangedAreasTest, EachDrawingReportsJustTheAreaItTouched) {
     start();
     for (const DrawingCase& c : Drawings) {
         c.draw(*form);
-        if (!form->Canvas.changedAreas().empty()) platform->presenter.present();
+        if (!form->Canvas.changedAreas().empty()) {
+            platform->presenter.present(form->Canvas);
+            form->Canvas.forgetChanges();
+        }
         const std::vector<PixelArea> expected = sorted(c.expected(*form));
         const std::vector<PixelArea> got = sorted(platform->presenter.lastAreas);
         EXPECT_EQ(got, expected) << c.what << ": got " << describe(got) << "expected "

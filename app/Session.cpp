@@ -1,0 +1,174 @@
+#include "app/Session.h"
+
+#include "app/Game.h"
+#include "platform/Replay.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace zarvok {
+
+namespace {
+
+std::string hex16(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string describe(const FormEvent& event) {
+    switch (event.kind) {
+    case FormEvent::Kind::Create: return "create";
+    case FormEvent::Kind::Paint: return "paint";
+    case FormEvent::Kind::Key: return "key " + std::to_string(event.key);
+    case FormEvent::Kind::Click:
+        return "click " + std::to_string(event.button) + " at " + std::to_string(event.x) + "," +
+               std::to_string(event.y);
+    case FormEvent::Kind::FocusLost: return "focus lost";
+    case FormEvent::Kind::Timer: return "timer";
+    default: return "event";
+    }
+}
+
+// The loop's window when a replay is checked: nothing shown, boxes closed at once, time that
+// passes only as far as the loop waits.
+class NoWindow final : public WindowBackend {
+  public:
+    void openWindow(const TForm&) override {}
+    void showWindow() override {}
+    void setCaption(const std::string&) override {}
+    std::uint64_t nowUs() override { return nowUs_; }
+    void waitForEvents(int timeoutMs, EventSink&) override {
+        nowUs_ += std::uint64_t(timeoutMs > 0 ? timeoutMs : 0) * 1000;
+    }
+    void waitForNextFrame(EventSink&) override {}
+    void present(const TCanvas&, const std::vector<PixelArea>&, bool) override {}
+    bool hasFocus() override { return true; }
+    BoxOutcome showBox(const std::string&, const std::string&, EventSink&) override {
+        return BoxOutcome::Dismissed;
+    }
+
+  private:
+    std::uint64_t nowUs_ = 0;
+};
+
+class SilentSound final : public SoundDevice {
+  public:
+    std::unique_ptr<Sound> load(const std::string&) override { return std::make_unique<Sound>(); }
+    void play(Sound&) override {}
+    void stop() override {}
+};
+
+std::unique_ptr<TForm> createGame(const GameMedia& media, Clock& clock, RandomSource& random,
+                                  FileSource& files, FormLoop& loop) {
+    return createGame(PlatformServices{media.text, media.pictures, media.sound, clock, random,
+                                       files, loop, loop});
+}
+
+int recordGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
+    ReplayRecorder recorder;
+    RecordingClock clock(media.clock, recorder);
+    RecordingRandom random(media.random, recorder);
+    RecordingFiles files(media.files, recorder);
+    loop.setRecorder(recorder);
+    const std::unique_ptr<TForm> form = createGame(media, clock, random, files, loop);
+    const int status = loop.run(*form);
+    try {
+        saveReplayFile(path, recorder.replay());
+    } catch (const ReplayError& error) {
+        err << "zarvok: " << error.what() << '\n';
+        return ReplayNotSavedStatus;
+    }
+    return status;
+}
+
+std::optional<Replay> readReplayOrSay(const std::string& path, std::ostream& err) {
+    try {
+        return readReplayFile(path);
+    } catch (const ReplayError& error) {
+        err << "zarvok: " << error.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+int replayGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
+    const std::optional<Replay> replay = readReplayOrSay(path, err);
+    if (!replay) return ReplayUnreadableStatus;
+    ReplayPlayback playback;
+    const std::unique_ptr<TForm> form = createGame(media, playback, playback, playback, loop);
+    return loop.runReplay(*form, *replay,
+                          [&](std::size_t step) { playback.startStep(replay->steps[step]); });
+}
+
+// What differs between a recorded step and the same step played back; empty when nothing.
+std::string difference(const ReplayStep& recorded, const ReplayStep& played,
+                       const ReplayPlayback& playback) {
+    if (played.errors != recorded.errors) {
+        const std::string said = played.errors.empty() ? "no error" : played.errors.front();
+        return "the game reported \"" + said + "\" where the replay has " +
+               (recorded.errors.empty() ? "none" : "\"" + recorded.errors.front() + "\"");
+    }
+    if (!playback.stepFinished()) return "the game asked for fewer answers than recorded";
+    if (recorded.picture && played.picture != recorded.picture)
+        return "picture " + hex16(played.picture.value_or(0)) + " where the replay has " +
+               hex16(*recorded.picture);
+    return {};
+}
+
+bool timerRuns(TForm& form) {
+    const TTimer* timer = form.FormTimer();
+    return timer && timer->Enabled && timer->OnTimer;
+}
+
+} // namespace
+
+int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
+                 std::ostream& err) {
+    if (command.replayFile) return replayGame(*command.replayFile, loop, media, err);
+    if (command.recordFile) return recordGame(*command.recordFile, loop, media, err);
+    const std::unique_ptr<TForm> form =
+        createGame(media, media.clock, media.random, media.files, loop);
+    return loop.run(*form);
+}
+
+int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader& pictures,
+                     std::ostream& out, std::ostream& err) {
+    const std::optional<Replay> replay = readReplayOrSay(path, err);
+    if (!replay) return ReplayUnreadableStatus;
+    NoWindow window;
+    FormLoop loop(window);
+    loop.setErrorEcho(nullptr);
+    loop.setComparesWithShown(false);
+    ReplayRecorder recorder;
+    loop.setRecorder(recorder);
+    SilentSound sound;
+    ReplayPlayback playback;
+    const std::unique_ptr<TForm> form =
+        createGame(GameMedia{text, pictures, sound, playback, playback, playback}, playback,
+                   playback, playback, loop);
+    std::uint64_t last = 0;
+    for (std::size_t index = 0; index < replay->steps.size(); ++index) {
+        const ReplayStep& step = replay->steps[index];
+        const std::string where = "replay: event " + std::to_string(index + 1) + " (" +
+                                  describe(step.event) + " at " + std::to_string(step.atMs) +
+                                  " ms)";
+        if (step.event.kind == FormEvent::Kind::Timer && !timerRuns(*form)) {
+            err << where << " differs: the timer is off\n";
+            return ReplayDiffersStatus;
+        }
+        playback.startStep(step);
+        loop.dispatch(*form, step.event);
+        const ReplayStep& played = recorder.replay().steps.back();
+        last = played.picture.value_or(0);
+        out << "event " << index + 1 << ' ' << describe(step.event) << ": picture " << hex16(last)
+            << '\n';
+        if (const std::string differs = difference(step, played, playback); !differs.empty()) {
+            err << where << " differs: " << differs << '\n';
+            return ReplayDiffersStatus;
+        }
+    }
+    out << "replay: " << replay->steps.size() << " events, picture " << hex16(last) << '\n';
+    return 0;
+}
+
+} // namespace zarvok

@@ -1,0 +1,41 @@
+#pragma once
+// The game in a backend's window as the command line asks: played, recorded into a replay file,
+// or a replay played back; and a replay checked without a window. Every backend's entry uses
+// these, so that recording and replaying work alike everywhere.
+#include "app/CommandLine.h"
+#include "platform/FormLoop.h"
+#include "platform/Services.h"
+
+#include <ostream>
+#include <string>
+
+namespace zarvok {
+
+// The services of a backend that the game takes as they are (the loop presents and reports).
+struct GameMedia {
+    TextRenderer& text;
+    PictureLoader& pictures;
+    SoundDevice& sound;
+    Clock& clock;
+    RandomSource& random;
+    FileSource& files;
+};
+
+// Exit statuses of a replay: its pictures differ from the recorded ones; it cannot be read.
+inline constexpr int ReplayDiffersStatus = 1;
+inline constexpr int ReplayUnreadableStatus = 2;
+// A recorded game whose replay could not be written.
+inline constexpr int ReplayNotSavedStatus = 1;
+
+// Runs the game in the loop's window: a replay when the command line names one, else a game,
+// recorded when it asks. Returns the exit status.
+int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
+                 std::ostream& err);
+
+// Plays a replay without a window as fast as it can, printing one line per event with the
+// checksum of the picture after it and the last line "replay: N events, picture CHECKSUM".
+// Returns 0, ReplayDiffersStatus naming the first event that differs, or ReplayUnreadableStatus.
+int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader& pictures,
+                     std::ostream& out, std::ostream& err);
+
+} // namespace zarvok

@@ -1,0 +1,15 @@
+#include "platform/DiskFiles.h"
+
+#include "platform/FileError.h"
+#include "platform/FilePath.h"
+
+namespace zarvok {
+
+std::vector<std::uint8_t> DiskFiles::read(const std::string& path) {
+    int error = 0;
+    std::vector<std::uint8_t> bytes = readWholeFile(path, error);
+    if (error != 0) raiseIoError(error);
+    return bytes;
+}
+
+} // namespace zarvok

@@ -1,0 +1,34 @@
+#pragma once
+// What a backend hands the form's loop: one native happening, already translated. The loop
+// decides what each means for the form (see FormLoop.h).
+#include "platform/HeldKeys.h"
+
+#include <cstdint>
+
+namespace zarvok {
+
+struct FormEvent {
+    enum class Kind : std::uint8_t {
+        Create,     // the form's start (run by the loop itself)
+        Paint,      // the form paints its picture anew (run by the loop itself)
+        Key,        // a key press: key is its virtual-key code (vk::)
+        Click,      // a mouse button: button as the toolkit numbers it, x and y in picture pixels
+        FocusLost,  // the window lost the keyboard focus
+        Close,      // the window's close button, or the program asked to end
+        Expose,     // the window lost what it showed and must be shown again
+        Resize,     // the window's size changed
+        Timer,      // the form's timer fell due (made by the loop itself)
+        HoldKey,    // a controller or touch control pressed key and holds it: it repeats
+        ReleaseKey, // that key was let go
+    };
+    Kind kind = Kind::Paint;
+    std::uint16_t key = 0;
+    int button = 0;
+    int x = 0;
+    int y = 0;
+    HoldSource source = HoldSource::Buttons; // HoldKey, ReleaseKey: the control that holds it
+
+    bool operator==(const FormEvent&) const = default;
+};
+
+} // namespace zarvok

@@ -1,0 +1,161 @@
+#pragma once
+// A recorded game: every handler the form's loop ran, when, what the game asked its clock, its
+// random source and its files for while it ran, the errors it reported, and a checksum of the
+// picture after it. The file format is described in docs/REPLAY.md.
+#include "platform/FormEvent.h"
+#include "platform/Services.h"
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+inline constexpr int ReplayVersion = 1;
+
+// A replay that cannot be read: what is wrong, with the line it is on.
+class ReplayError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One answer a service gave the game, in the order the game asked.
+struct ReplayReading {
+    enum class Kind : std::uint8_t {
+        Random,    // RandomSource::next: value
+        Reseed,    // RandomSource::reseed: seed
+        Seed,      // Clock::seedFromClock: seed
+        TimeOfDay, // Clock::localTimeOfDay: time
+        Counter,   // Clock::pacingCounterSample: counter
+        File,      // FileSource::read: name, then error (an errno) or content
+    };
+    Kind kind = Kind::Random;
+    double value = 0;
+    std::uint64_t seed = 0;
+    TimeOfDay time;
+    std::int64_t counter = 0;
+    std::string name;
+    int error = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> content;
+
+    bool operator==(const ReplayReading& other) const;
+};
+
+// One handler the loop ran. event.kind is Create, Paint, Key, Click, FocusLost or Timer.
+struct ReplayStep {
+    FormEvent event;
+    std::uint64_t atMs = 0; // since the recording started
+    std::vector<ReplayReading> readings;
+    std::vector<std::string> errors; // messages the game reported, in order
+    std::optional<std::uint64_t> picture;
+
+    bool operator==(const ReplayStep&) const = default;
+};
+
+struct Replay {
+    std::vector<ReplayStep> steps;
+    bool operator==(const Replay&) const = default;
+};
+
+// Reads a replay; raises ReplayError naming the line and what is wrong with it for a file that
+// is truncated, of another version, damaged or beyond the limits below. Never reads more than
+// MaxReplayBytes.
+Replay readReplay(std::istream& in);
+// The same from a file named in UTF-8; a file that cannot be opened raises ReplayError too.
+Replay readReplayFile(const std::string& path);
+
+// Writes a replay in the format readReplay reads.
+void writeReplay(std::ostream& out, const Replay& replay);
+// Writes it to a file named in UTF-8, whole or not at all: into a temporary file in the same
+// folder, renamed over the old one. Raises ReplayError saying why when it cannot.
+void saveReplayFile(const std::string& path, const Replay& replay);
+
+inline constexpr std::uint64_t MaxReplayBytes = 256ull << 20;
+inline constexpr std::size_t MaxReplayFileContent = 16u << 20; // one file the game read
+// Lines that make a step, a reading, an error, a picture or a file's data: a hostile file of
+// tiny records would otherwise take many times its size in memory. Hours of play hold fewer.
+inline constexpr std::size_t MaxReplayRecords = 4u << 20;
+
+// Records into a Replay as the loop and the services report.
+class ReplayRecorder {
+  public:
+    void beginStep(const FormEvent& event, std::uint64_t atMs);
+    void reading(const ReplayReading& reading);
+    void error(const std::string& message);
+    void picture(std::uint64_t checksum);
+    const Replay& replay() const { return replay_; }
+
+  private:
+    Replay replay_;
+};
+
+// Services that pass every call on to the real one and record its answer.
+class RecordingClock final : public Clock {
+  public:
+    RecordingClock(Clock& real, ReplayRecorder& recorder) : real_(real), recorder_(recorder) {}
+    TimeOfDay localTimeOfDay() override;
+    std::uint64_t seedFromClock() override;
+    std::int64_t pacingCounterSample() override;
+
+  private:
+    Clock& real_;
+    ReplayRecorder& recorder_;
+};
+
+class RecordingRandom final : public RandomSource {
+  public:
+    RecordingRandom(RandomSource& real, ReplayRecorder& recorder)
+        : real_(real), recorder_(recorder) {}
+    double next() override;
+    void reseed(std::uint64_t seed) override;
+
+  private:
+    RandomSource& real_;
+    ReplayRecorder& recorder_;
+};
+
+class RecordingFiles final : public FileSource {
+  public:
+    RecordingFiles(FileSource& real, ReplayRecorder& recorder) : real_(real), recorder_(recorder) {}
+    std::vector<std::uint8_t> read(const std::string& path) override;
+
+  private:
+    FileSource& real_;
+    ReplayRecorder& recorder_;
+};
+
+// A replay played back: the services hand the game the recorded answers of the step that runs.
+// A call the recording does not have next (another kind, or none left) raises ReplayMismatch:
+// the game took another path than the one recorded.
+class ReplayMismatch : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class ReplayPlayback final : public Clock, public RandomSource, public FileSource {
+  public:
+    // The step whose readings the next calls take.
+    void startStep(const ReplayStep& step);
+    // Whether the running step's readings were all taken.
+    bool stepFinished() const;
+
+    TimeOfDay localTimeOfDay() override;
+    std::uint64_t seedFromClock() override;
+    std::int64_t pacingCounterSample() override;
+    double next() override;
+    void reseed(std::uint64_t seed) override;
+    std::vector<std::uint8_t> read(const std::string& path) override;
+
+  private:
+    const ReplayReading& take(ReplayReading::Kind kind);
+
+    const ReplayStep* step_ = nullptr;
+    std::size_t nextReading_ = 0;
+};
+
+} // namespace zarvok

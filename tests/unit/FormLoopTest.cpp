@@ -1,0 +1,213 @@
+// The form's loop, which every backend shares: the order of the handlers, the error box's
+// aftermath, held keys, pacing that stops when the program is asked to end, and the caption.
+// A scripted window posts events at given times on a clock that moves only as the loop waits.
+#include "platform/FormLoop.h"
+#include "platform/Replay.h"
+#include "platform/headless/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace zarvok::test {
+namespace {
+
+FormEvent keyEvent(std::uint16_t key, FormEvent::Kind kind = FormEvent::Kind::Key) {
+    FormEvent event{kind};
+    event.key = key;
+    return event;
+}
+
+// A window whose events arrive on a script: at a time in ms, or while a box is open.
+class ScriptedWindow final : public WindowBackend {
+  public:
+    std::multimap<std::uint64_t, FormEvent> script;
+    std::vector<FormEvent> duringBox;
+    std::vector<std::string> log;
+    bool focused = true;
+
+    std::uint64_t nowMs() const { return nowUs_ / 1000; }
+
+    void openWindow(const TForm&) override { log.push_back("open"); }
+    void showWindow() override { log.push_back("show"); }
+    void setCaption(const std::string& caption) override { log.push_back("caption " + caption); }
+    std::uint64_t nowUs() override { return nowUs_; }
+    void waitForEvents(int timeoutMs, EventSink& sink) override {
+        std::uint64_t until = timeoutMs < 0 ? UINT64_MAX : nowMs() + std::uint64_t(timeoutMs);
+        if (!script.empty()) until = std::min(until, script.begin()->first);
+        if (until == UINT64_MAX) {
+            sink.post(FormEvent{FormEvent::Kind::Close}); // nothing more will come
+            return;
+        }
+        nowUs_ = std::max(nowUs_, until * 1000);
+        while (!script.empty() && script.begin()->first <= nowMs()) {
+            sink.post(script.begin()->second);
+            script.erase(script.begin());
+        }
+    }
+    void present(const TCanvas&, const std::vector<PixelArea>&, bool whole) override {
+        log.push_back(whole ? "present whole" : "present");
+    }
+    bool hasFocus() override { return focused; }
+    BoxOutcome showBox(const std::string&, const std::string& message, EventSink& sink) override {
+        log.push_back("box " + message);
+        for (const FormEvent& event : duringBox) sink.post(event);
+        duringBox.clear();
+        return sink.endRequested() ? BoxOutcome::Quit : BoxOutcome::Dismissed;
+    }
+
+  private:
+    std::uint64_t nowUs_ = 1'000'000;
+};
+
+// A form that logs its handlers into the window's log, so that the order shows.
+class LoggingForm final : public TForm {
+  public:
+    LoggingForm(ScriptedWindow& window, FramePresenter& presenter)
+        : TForm(headlessMedia().text, TFormDesign{"Test", 0, 0, 20, 10, "Box", {}, {}}),
+          window_(window), presenter_(presenter) {
+        timer.Enabled = false;
+        timer.Interval = 100;
+        timer.OnTimer = [this] { note("timer"); };
+    }
+    TTimer timer;
+    bool paintFails = false;
+    int pacedFrames = 0; // frames each key's handler paces
+
+    void FormCreate() override { note("create"); }
+    void FormPaint() override {
+        note("paint");
+        if (paintFails) throw std::runtime_error("File not found");
+    }
+    void FormDeactivate() override { note("deactivate"); }
+    void FormKeyDown(std::uint16_t& key) override {
+        note("key " + std::to_string(key));
+        if (key == vk::Return) timer.Enabled = true;
+        if (key == 'C') Caption = "Changed";
+        for (int frame = 0; frame < pacedFrames; ++frame) presenter_.presentPacedFrame();
+    }
+    TTimer* FormTimer() override { return &timer; }
+
+  private:
+    void note(const std::string& what) {
+        window_.log.push_back(what + " @" + std::to_string(window_.nowMs() - 1000));
+    }
+    ScriptedWindow& window_;
+    FramePresenter& presenter_;
+};
+
+class FormLoopTest : public ::testing::Test {
+  protected:
+    ScriptedWindow window;
+    FormLoop loop{window};
+    LoggingForm form{window, loop};
+
+    void SetUp() override { loop.setErrorEcho(nullptr); }
+    void at(std::uint64_t ms, const FormEvent& event) { window.script.emplace(1000 + ms, event); }
+    // The handlers and boxes of the log, without the presents.
+    std::vector<std::string> handlers() const {
+        std::vector<std::string> shown;
+        for (const std::string& line : window.log)
+            if (!line.starts_with("present") && line != "open" && line != "show")
+                shown.push_back(line);
+        return shown;
+    }
+};
+
+TEST_F(FormLoopTest, InputComesBeforeThePaintAndThePaintBeforeTheTimer) {
+    at(0, keyEvent(vk::Space));  // already waiting when the loop starts: before the first paint
+    at(1, keyEvent(vk::Return)); // starts the timer: due at 101
+    at(101, keyEvent(vk::Space));
+    at(101, FormEvent{FormEvent::Kind::Expose});
+    at(250, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{"create @0",  "key 32 @0",   "paint @0",
+                                            "key 13 @1",  "key 32 @101", "paint @101",
+                                            "timer @101", "timer @201"};
+    EXPECT_EQ(handlers(), expected);
+    EXPECT_EQ(window.log.front(), "open");
+    EXPECT_EQ(window.log[2], "show") << "the window shows after FormCreate";
+}
+
+TEST_F(FormLoopTest, ABoxsAftermathRunsNoPaintAndItsHeldKeysComeAfterIt) {
+    form.paintFails = true;
+    window.duringBox = {FormEvent{FormEvent::Kind::Expose}, keyEvent(vk::Space),
+                        FormEvent{FormEvent::Kind::FocusLost}};
+    at(10, FormEvent{FormEvent::Kind::Expose});    // the box's closing uncovers the window
+    at(20, FormEvent{FormEvent::Kind::FocusLost}); // a late report of the box's focus
+    at(3000, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{"create @0", "paint @0", "box File not found",
+                                            "key 32 @0"};
+    EXPECT_EQ(handlers(), expected) << "one box, no paint after it, the focus still ours";
+}
+
+TEST_F(FormLoopTest, AFocusLostAfterABoxDeactivatesOnceSettledWhenTheFocusWentElsewhere) {
+    form.paintFails = true;
+    window.focused = false;
+    at(20, FormEvent{FormEvent::Kind::FocusLost});
+    at(3000, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{"create @0", "paint @0", "box File not found",
+                                            "deactivate @1000"};
+    EXPECT_EQ(handlers(), expected);
+}
+
+TEST_F(FormLoopTest, AnExposeAwayFromABoxPaints) {
+    at(5000, FormEvent{FormEvent::Kind::Expose});
+    at(6000, FormEvent{FormEvent::Kind::FocusLost});
+    at(7000, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{"create @0", "paint @0", "paint @5000",
+                                            "deactivate @6000"};
+    EXPECT_EQ(handlers(), expected);
+}
+
+TEST_F(FormLoopTest, AHeldKeyRepeatsUntilLetGo) {
+    at(1, keyEvent(vk::Right, FormEvent::Kind::HoldKey));
+    at(601, keyEvent(vk::Right, FormEvent::Kind::ReleaseKey));
+    at(2000, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{"create @0",   "paint @0",    "key 39 @1",
+                                            "key 39 @501", "key 39 @534", "key 39 @567",
+                                            "key 39 @600"};
+    EXPECT_EQ(handlers(), expected);
+}
+
+TEST_F(FormLoopTest, PacingStopsOnceTheProgramIsAskedToEnd) {
+    form.pacedFrames = 600; // ten seconds of frames
+    at(0, keyEvent(vk::Space));
+    at(100, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    EXPECT_LT(window.nowMs() - 1000, 200u) << "the handler's frames ran out without waiting";
+}
+
+TEST_F(FormLoopTest, TheWindowFollowsTheCaption) {
+    at(0, keyEvent('C'));
+    at(10, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{"create @0", "key 67 @0", "caption Changed",
+                                            "paint @0"};
+    EXPECT_EQ(handlers(), expected);
+}
+
+TEST_F(FormLoopTest, ARecordingHasEveryHandlerWithItsTimeAndErrors) {
+    ReplayRecorder recorder;
+    loop.setRecorder(recorder);
+    form.paintFails = true;
+    at(50, keyEvent(vk::Space));
+    at(60, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<ReplayStep>& steps = recorder.replay().steps;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].event.kind, FormEvent::Kind::Create);
+    EXPECT_EQ(steps[1].event.kind, FormEvent::Kind::Paint);
+    EXPECT_EQ(steps[1].errors, std::vector<std::string>{"File not found"});
+    EXPECT_EQ(steps[2].event, keyEvent(vk::Space));
+    EXPECT_EQ(steps[2].atMs, 50u);
+    EXPECT_TRUE(steps[2].picture.has_value());
+}
+
+} // namespace
+} // namespace zarvok::test
