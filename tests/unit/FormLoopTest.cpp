@@ -4,10 +4,10 @@
 #include "platform/FormLoop.h"
 #include "platform/Replay.h"
 #include "platform/headless/Headless.h"
+#include "support/ScriptedWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 
 namespace zarvok::test {
@@ -18,48 +18,6 @@ FormEvent keyEvent(std::uint16_t key, FormEvent::Kind kind = FormEvent::Kind::Ke
     event.key = key;
     return event;
 }
-
-// A window whose events arrive on a script: at a time in ms, or while a box is open.
-class ScriptedWindow final : public WindowBackend {
-  public:
-    std::multimap<std::uint64_t, FormEvent> script;
-    std::vector<FormEvent> duringBox;
-    std::vector<std::string> log;
-    bool focused = true;
-
-    std::uint64_t nowMs() const { return nowUs_ / 1000; }
-
-    void openWindow(const TForm&) override { log.push_back("open"); }
-    void showWindow() override { log.push_back("show"); }
-    void setCaption(const std::string& caption) override { log.push_back("caption " + caption); }
-    std::uint64_t nowUs() override { return nowUs_; }
-    void waitForEvents(int timeoutMs, EventSink& sink) override {
-        std::uint64_t until = timeoutMs < 0 ? UINT64_MAX : nowMs() + std::uint64_t(timeoutMs);
-        if (!script.empty()) until = std::min(until, script.begin()->first);
-        if (until == UINT64_MAX) {
-            sink.post(FormEvent{FormEvent::Kind::Close}); // nothing more will come
-            return;
-        }
-        nowUs_ = std::max(nowUs_, until * 1000);
-        while (!script.empty() && script.begin()->first <= nowMs()) {
-            sink.post(script.begin()->second);
-            script.erase(script.begin());
-        }
-    }
-    void present(const TCanvas&, const std::vector<PixelArea>&, bool whole) override {
-        log.push_back(whole ? "present whole" : "present");
-    }
-    bool hasFocus() override { return focused; }
-    BoxOutcome showBox(const std::string&, const std::string& message, EventSink& sink) override {
-        log.push_back("box " + message);
-        for (const FormEvent& event : duringBox) sink.post(event);
-        duringBox.clear();
-        return sink.endRequested() ? BoxOutcome::Quit : BoxOutcome::Dismissed;
-    }
-
-  private:
-    std::uint64_t nowUs_ = 1'000'000;
-};
 
 // A form that logs its handlers into the window's log, so that the order shows.
 class LoggingForm final : public TForm {
@@ -91,7 +49,7 @@ class LoggingForm final : public TForm {
 
   private:
     void note(const std::string& what) {
-        window_.log.push_back(what + " @" + std::to_string(window_.nowMs() - 1000));
+        window_.log.push_back(what + " @" + std::to_string(window_.elapsedMs()));
     }
     ScriptedWindow& window_;
     FramePresenter& presenter_;
@@ -104,7 +62,7 @@ class FormLoopTest : public ::testing::Test {
     LoggingForm form{window, loop};
 
     void SetUp() override { loop.setErrorEcho(nullptr); }
-    void at(std::uint64_t ms, const FormEvent& event) { window.script.emplace(1000 + ms, event); }
+    void at(std::uint64_t ms, const FormEvent& event) { window.at(ms, event); }
     // The handlers and boxes of the log, without the presents.
     std::vector<std::string> handlers() const {
         std::vector<std::string> shown;
@@ -180,7 +138,7 @@ TEST_F(FormLoopTest, PacingStopsOnceTheProgramIsAskedToEnd) {
     at(0, keyEvent(vk::Space));
     at(100, FormEvent{FormEvent::Kind::Close});
     loop.run(form);
-    EXPECT_LT(window.nowMs() - 1000, 200u) << "the handler's frames ran out without waiting";
+    EXPECT_LT(window.elapsedMs(), 200u) << "the handler's frames ran out without waiting";
 }
 
 TEST_F(FormLoopTest, TheWindowFollowsTheCaption) {
