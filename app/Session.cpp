@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "app/Game.h"
+#include "platform/PixmapFile.h"
 #include "platform/Replay.h"
 
 #include <cstdio>
@@ -132,7 +133,7 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& me
 }
 
 int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader& pictures,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, const std::string& lastPicture) {
     const std::optional<Replay> replay = readReplayOrSay(path, err);
     if (!replay) return ReplayUnreadableStatus;
     NoWindow window;
@@ -167,6 +168,7 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
             return ReplayDiffersStatus;
         }
     }
+    if (!lastPicture.empty()) writePixmap(form->Canvas, lastPicture);
     out << "replay: " << replay->steps.size() << " events, picture " << hex16(last) << '\n';
     return 0;
 }

@@ -35,7 +35,8 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& me
 // Plays a replay without a window as fast as it can, printing one line per event with the
 // checksum of the picture after it and the last line "replay: N events, picture CHECKSUM".
 // Returns 0, ReplayDiffersStatus naming the first event that differs, or ReplayUnreadableStatus.
+// The last picture is written to lastPicture (a binary PPM) when one is named.
 int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader& pictures,
-                     std::ostream& out, std::ostream& err);
+                     std::ostream& out, std::ostream& err, const std::string& lastPicture = "");
 
 } // namespace zarvok

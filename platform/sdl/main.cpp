@@ -60,7 +60,9 @@ int runGame(const zarvok::CommandLine& command, zarvok::SdlWindow& window,
 int verifyReplay(const std::string& path) {
     zarvok::SdlTextRenderer text;
     zarvok::SdlPictureLoader pictures;
-    return zarvok::verifyReplayFile(path, text, pictures, std::cout, std::cerr);
+    const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE");
+    return zarvok::verifyReplayFile(path, text, pictures, std::cout, std::cerr,
+                                    lastPicture ? lastPicture : "");
 }
 
 } // namespace

@@ -422,4 +422,21 @@ std::string readFile(const std::filesystem::path& path) {
     return content.str();
 }
 
+Snapshot readPixmap(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    Snapshot picture;
+    int maximum = 0;
+    file >> magic >> picture.width >> picture.height >> maximum;
+    file.get();
+    if (magic != "P6" || maximum != 255) return {};
+    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    for (std::uint32_t& pixel : picture.pixels) {
+        unsigned char rgb[3] = {};
+        file.read(reinterpret_cast<char*>(rgb), 3);
+        pixel = (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
+    }
+    return file ? picture : Snapshot{};
+}
+
 } // namespace e2e

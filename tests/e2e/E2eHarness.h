@@ -161,4 +161,7 @@ class TempDir {
 
 std::string readFile(const std::filesystem::path& path);
 
+// A picture the game saved (a binary PPM, ZARVOK_SAVE_PICTURE) as pixels; empty when unreadable.
+Snapshot readPixmap(const std::filesystem::path& path);
+
 } // namespace e2e
