@@ -127,6 +127,9 @@ class GoldenReplayMaker : public GameFixture {
         GameFixture::SetUp();
         folderOut = target;
     }
+    void TearDown() override {
+        if (!folderOut.empty()) GameFixture::TearDown();
+    }
 
     // Plays the game on the window's script through the form's loop, recording, and saves the
     // replay; returns the form's last state.
