@@ -1,30 +1,57 @@
 #!/usr/bin/env bash
-# Configures and builds the levels file fuzzer with clang in build-fuzz/, then fuzzes for the
-# given number of seconds (default 60) on a copy of the seed corpus and the shipped levels file.
+# Configures and builds the fuzzers with clang in build-fuzz/ (or $ZARVOK_FUZZ_BUILD_DIR), then
+# fuzzes the levels file for the given number of seconds (default 60) on a copy of its seed corpus
+# and the shipped levels file, and the replay file for half as long on a copy of its own seeds
+# and the golden replays.
 #
 #   tests/fuzz/run-fuzz.sh [SECONDS] [more libFuzzer options...]
 #
-# A crash leaves its input as build-fuzz/crash-* and ends the script with an error.
+# A crash leaves its input as BUILD_DIR/crash-* (levels) or BUILD_DIR/replay-crash-* (replay);
+# both fuzzers run, and the script ends with an error when either found one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
+build=${ZARVOK_FUZZ_BUILD_DIR:-build-fuzz}
 
 . scripts/packages.sh
 # shellcheck disable=SC2086
 ensure_packages $BUILD_PACKAGES $TEST_PACKAGES
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZARVOK_FUZZ=ON -DZARVOK_WERROR=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target zarvok_levels_fuzzer
+cmake --build "$build" -j"$(nproc)" --target zarvok_levels_fuzzer zarvok_replay_fuzzer
 
-corpus=build-fuzz/fuzz-corpus
-mkdir -p "$corpus"
-cp tests/fuzz/corpus/* "$corpus/"
-cp "data/ZARVOK!.TXT" "$corpus/shipped.txt"
+# fresh_corpus NAME SOURCE...: a new copy of the seed files in $build/NAME, printed.
+fresh_corpus() {
+    local corpus=$build/$1
+    shift
+    mkdir -p "$corpus"
+    cp "$@" "$corpus/"
+    echo "$corpus"
+}
 
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan.supp" \
-    build-fuzz/tests/fuzz/zarvok_levels_fuzzer -max_total_time="$seconds" -timeout=30 \
-    -rss_limit_mb=4096 -max_len=8192 -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/" \
-    "$@" "$corpus"
+# fuzz FUZZER SECONDS ARTIFACT_PREFIX CORPUS [options...]
+fuzz() {
+    local fuzzer=$1 time=$2 prefix=$3 corpus=$4
+    shift 4
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/sanitizer/lsan.supp" \
+        "$build/tests/fuzz/$fuzzer" -max_total_time="$time" -timeout=30 -rss_limit_mb=4096 \
+        -max_len=8192 -print_final_stats=1 -artifact_prefix="$prefix" "$@" "$corpus"
+}
+
+levels_corpus=$(fresh_corpus fuzz-corpus tests/fuzz/corpus/*)
+cp "data/ZARVOK!.TXT" "$levels_corpus/shipped.txt"
+replay_corpus=$(fresh_corpus replay-fuzz-corpus tests/fuzz/replay-corpus/*)
+# The golden replays too: whole games, written by the game itself.
+if [ -d tests/replays ]; then cp tests/replays/*.txt "$replay_corpus/"; fi
+
+failed=0
+fuzz zarvok_levels_fuzzer "$seconds" "$PWD/$build/" "$levels_corpus" "$@" || failed=1
+replay_seconds=$(((seconds + 1) / 2))
+fuzz zarvok_replay_fuzzer "$replay_seconds" "$PWD/$build/replay-" "$replay_corpus" "$@" || failed=1
+if [ "$failed" -ne 0 ]; then
+    echo "A fuzzer failed; a crash leaves its input in $build/ (crash-* or replay-crash-*)." >&2
+    exit 1
+fi
