@@ -283,7 +283,13 @@ int FormLoop::runReplay(TForm& form, const Replay& replay,
         beforeStep(index);
         runFormHandler(step.event);
     }
-    // The last picture stays until the player closes the window.
+    // The last picture stays until the player closes the window (shown even when the replay
+    // ended before its first paint).
+    if (!finished() && !shown_) {
+        backend_.showWindow();
+        shown_ = true;
+        presentWhole();
+    }
     while (!finished()) {
         backend_.waitForEvents(-1, *this);
         handleQueued();
