@@ -10,6 +10,16 @@ std::wstring widen(std::string_view utf8) {
     return wide;
 }
 
+std::string narrow(std::wstring_view utf16) {
+    if (utf16.empty()) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string utf8(std::size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), utf8.data(), size, nullptr,
+                        nullptr);
+    return utf8;
+}
+
 BITMAPINFO topDownBitmapInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -16,6 +16,8 @@ namespace zarvok {
 
 // UTF-8, as the game keeps its texts and file names, in the UTF-16 of the wide functions.
 std::wstring widen(std::string_view utf8);
+// The UTF-16 of the wide functions as UTF-8.
+std::string narrow(std::wstring_view utf16);
 
 // A colour as GDI gives it (0x00BBGGRR) in the canvas's layout (0x00RRGGBB).
 constexpr std::uint32_t fromColorRef(COLORREF colour) {

@@ -23,12 +23,17 @@ class MemorySound final : public Sound {
 
 } // namespace
 
-WinSoundDevice::WinSoundDevice() : device_(waveOutGetNumDevs() > 0) {
-    if (!device_) std::cerr << "zarvok: no audio device (no wave output); playing without sound\n";
-}
-
 WinSoundDevice::~WinSoundDevice() {
     stop();
+}
+
+bool WinSoundDevice::hasDevice() {
+    if (!device_) {
+        device_ = waveOutGetNumDevs() > 0;
+        if (!*device_)
+            std::cerr << "zarvok: no audio device (no wave output); playing without sound\n";
+    }
+    return *device_;
 }
 
 std::unique_ptr<Sound> WinSoundDevice::load(const std::string& path) {
@@ -36,7 +41,7 @@ std::unique_ptr<Sound> WinSoundDevice::load(const std::string& path) {
 }
 
 void WinSoundDevice::play(Sound& sound) {
-    if (!device_) return;
+    if (!hasDevice()) return;
     const auto& memory = static_cast<MemorySound&>(sound);
     PlaySoundW(reinterpret_cast<LPCWSTR>(memory.data()), nullptr,
                SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
@@ -44,7 +49,7 @@ void WinSoundDevice::play(Sound& sound) {
 
 void WinSoundDevice::stop() {
     // The player holds no pointer into a sound once this returns, so the sound may be freed.
-    if (device_) PlaySoundW(nullptr, nullptr, 0);
+    if (device_.value_or(false)) PlaySoundW(nullptr, nullptr, 0);
 }
 
 } // namespace zarvok

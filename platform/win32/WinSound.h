@@ -1,13 +1,16 @@
 #pragma once
 #include "platform/Services.h"
 
+#include <optional>
+
 namespace zarvok {
 
 // Wave files played from memory with PlaySound (SND_MEMORY | SND_ASYNC): one sound at a time, a
-// new one cutting the previous short. Without a wave output device the game plays silently.
+// new one cutting the previous short. The device is looked for when the first sound plays;
+// without a wave output device the game says so once and plays silently.
 class WinSoundDevice final : public SoundDevice {
   public:
-    WinSoundDevice();
+    WinSoundDevice() = default;
     ~WinSoundDevice() override;
     WinSoundDevice(const WinSoundDevice&) = delete;
     WinSoundDevice& operator=(const WinSoundDevice&) = delete;
@@ -15,10 +18,11 @@ class WinSoundDevice final : public SoundDevice {
     std::unique_ptr<Sound> load(const std::string& path) override;
     void play(Sound& sound) override;
     void stop() override;
-    bool hasDevice() const { return device_; }
 
   private:
-    bool device_ = false;
+    bool hasDevice();
+
+    std::optional<bool> device_; // unknown until the first sound
 };
 
 } // namespace zarvok

@@ -418,7 +418,12 @@ class GameWindowTest : public ::testing::Test {
         EXPECT_EQ(game_->waitExit(ExitTimeout), status) << "stderr:\n" << stderrText();
     }
 
-    std::string stderrText() const { return readFile(dir_.path() / "stderr.txt"); }
+    // Without the CRs of the Windows game's line ends, which it also runs against.
+    std::string stderrText() const {
+        std::string text = readFile(dir_.path() / "stderr.txt");
+        std::erase(text, '\r');
+        return text;
+    }
 
     TempDir dir_;
     std::unique_ptr<XvfbServer> xvfb_;
@@ -979,24 +984,6 @@ bool anyPixelOf(const View& view, std::uint32_t colour, int left, int top, int r
 bool showsVictory(const View& view) {
     return anyPixelOf(view, Lime, 482, 295, 612, 320) &&
            !anyPixelOf(view, EnemyGrille, 10, 10, 450, 450);
-}
-
-// The picture the game saved (a binary PPM) as pixels.
-Snapshot readPixmap(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string magic;
-    Snapshot picture;
-    int maximum = 0;
-    file >> magic >> picture.width >> picture.height >> maximum;
-    file.get();
-    if (magic != "P6" || maximum != 255) return {};
-    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
-    for (std::uint32_t& pixel : picture.pixels) {
-        unsigned char rgb[3] = {};
-        file.read(reinterpret_cast<char*>(rgb), 3);
-        pixel = (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
-    }
-    return file ? picture : Snapshot{};
 }
 
 // The window pixels that differ from the picture pixels they show, described (the first few).

@@ -39,7 +39,9 @@ trap stop_wine EXIT
 
 step "Wine prefix" warm_wine
 step "cross-build and zip" ./windows.sh -DZARVOK_WERROR=ON
-step "unit tests under Wine" ctest --test-dir "$BUILD_DIR" --output-on-failure
+# The window's own tests open windows: Wine shows them on a private Xvfb.
+step "unit tests under Wine" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$BUILD_DIR" --output-on-failure
 
 # The data files are the same bytes as the desktop build's, where one is at hand.
 if [ -d build/game ]; then
@@ -57,18 +59,24 @@ fi
 #   answer, Wine waits two seconds for the destroyed window's X window to be withdrawn (the
 #   program then ends with status 0; the ends after the opening still run here, and
 #   WindowsGameTest checks Alt+Enter with Esc ending the program);
+# - an error box taking the keyboard by itself: with no window manager, Wine gives a new window
+#   (the MessageBox) no X focus. The boxes run under Openbox instead (UnderOpenboxTest and
+#   WindowsGameTest's BoxAftermathTest and WineUnderOpenboxTest);
+# - the frame placed at 241, 118: under a window manager the X frame is the manager's, a few
+#   pixels narrower than the Windows frame that Wine places there;
 # - a 16-bit display: the desktop build's fallback to SDL's window surface;
 # - the missing-sound message names the path as Windows writes it (Z:\...), not the Linux one;
 # - without a display Wine itself reports the fault, not the game;
 # - the audio device test picks SDL's driver through SDL_AUDIODRIVER;
 # - uncovering: Wine (as Windows with its compositor) restores a covered window from its own copy
 #   and sends no WM_PAINT;
-# - scaling: a window moved to (0, 0) and resized from outside, with no window manager, does not
-#   always get the client size its X window shows, so the picture is centred in another area;
-# - what only the desktop (SDL) build has: the game's own error box (Windows shows MessageBox,
-#   which takes no X focus here), full screen and the command line, the window placed under a
-#   window manager, the no-display and offscreen drivers, and the picture saved at exit for
-#   comparison (ZARVOK_SAVE_PICTURE).
+# - scaling by a resize from outside: Wine takes the screen's size from the first X server its
+#   wineserver met (the tests start one after another, of several sizes) and never makes a window
+#   larger than that screen, so the picture is centred in a smaller client area than the X
+#   window shows;
+# - what only the desktop (SDL) build has: full screen (--fullscreen, F11, Alt+Enter), the
+#   no-display and offscreen drivers, and the picture saved at exit for comparison
+#   (ZARVOK_SAVE_PICTURE).
 DESKTOP_ONLY_TESTS=(
     'Moments/ExitTest.*Sigterm' 'Moments/ExitTest.*CloseButton' 'Moments/ExitTest.*/IdleEsc'
     'Moments/ExitTest.*/IdleFocusLost' 'Moments/ExitTest.*/GameFocusLost'
@@ -79,9 +87,11 @@ DESKTOP_ONLY_TESTS=(
     GameWindowTest.AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses
     GameWindowTest.TheIdleLevelChangeWithTheFileGoneShowsOneBoxAndTheGameStaysIdle
     GameWindowTest.TwoBoxesInARowLeaveTheProgramRunning
+    UnderOpenboxTest.TheWindowWithItsFrameIsPlacedInsideTheScreen
     'GameWithoutDisplayTest.*' 'Drivers/GameWithoutDisplayTest.*' 'GameOffscreenTest.*'
     'Sizes/ScaledWindowTest.*' 'Scales/ShownPictureTest.*' 'SixteenBitDisplayTest.*'
-    'UnderOpenboxTest.*' 'Keys/FullscreenTest.*' 'WindowManagerTest.*'
+    'Keys/FullscreenTest.*'
+    'WindowManagerTest.*'
 )
 WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"
 build_e2e() {

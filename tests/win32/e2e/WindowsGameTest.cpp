@@ -1,11 +1,14 @@
 // What only the Windows game meets, under Wine on a private Xvfb: a folder whose name is not
-// ASCII, and the keys Windows sends as system keys while Alt is held.
+// ASCII, the keys Windows sends as system keys while Alt is held, and its MessageBox under a
+// window manager.
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace e2e {
@@ -18,24 +21,47 @@ const std::string ErrorBoxTitle = "Zarvok!";
 constexpr int PictureWidth = 626;
 constexpr int PictureHeight = 489;
 constexpr auto Timeout = 20s;
+constexpr std::uint32_t Lime = rgb(0, 255, 0);
 
-// A level whose one enemy never fires and is fenced into the top left corner by walls, so the
-// middle column above the player (row 12, column 7) stays free for the player's tank and shells.
-const std::string FencedEnemyLevels = "Timer interval\n15\nFire threshold\n1.5\nBonus\n100\n"
-                                      "Enemy hits\n2\nLives\n3\nReserved\n0\nLevels follow\n"
-                                      "Level 1\n"
-                                      "30100000000\n"
-                                      "00100000000\n"
-                                      "11100000000\n"
-                                      "00000000000\n"
-                                      "00000000000\n"
-                                      "00000000000\n"
-                                      "00000000000\n"
-                                      "00000000000\n"
-                                      "00000000000\n"
-                                      "00000000000\n"
-                                      "00000200000\n"
-                                      "End\n";
+// Settings under which the enemies never fire and fall to one hit, then level 1.
+std::string levelsFile(const std::string& levelOne) {
+    return "Timer interval\n15\nFire threshold\n1.5\nBonus\n100\nEnemy hits\n1\nLives\n3\n"
+           "Reserved\n0\nLevels follow\nLevel 1\n" +
+           levelOne + "End\n";
+}
+
+// A level's 11 rows, row 2 at the top to row 12: the rows given, the others empty.
+std::string level(const std::map<int, std::string>& rows) {
+    std::string text;
+    for (int row = 2; row <= 12; ++row) {
+        const auto given = rows.find(row);
+        text += (given == rows.end() ? "00000000000" : given->second) + "\n";
+    }
+    return text;
+}
+
+const std::string PlayerAtTheBottom = "00000200000";
+
+// One enemy fenced into the top left corner by walls, so the middle column above the player
+// (row 12, column 7) stays free for the player's tank and shells.
+const std::map<int, std::string> FencedEnemyRows = {
+    {2, "30100000000"}, {3, "00100000000"}, {4, "11100000000"}, {12, PlayerAtTheBottom}};
+const std::string FencedEnemy = level(FencedEnemyRows);
+
+// The same with one more wall, in row 7, column 10.
+std::string fencedEnemyAndExtraWall() {
+    std::map<int, std::string> rows = FencedEnemyRows;
+    rows[7] = "00000000100";
+    return level(rows);
+}
+
+// One enemy in a corridor up column 7, walled in from row 2 to row 10: once the player's tank
+// stands at the corridor's foot, its shells fired up the column strike the enemy.
+std::string corridor() {
+    std::map<int, std::string> rows = {{12, PlayerAtTheBottom}};
+    for (int row = 2; row <= 10; ++row) rows[row] = row == 3 ? "00001310000" : "00001010000";
+    return level(rows);
+}
 
 struct Cell {
     int row;
@@ -44,13 +70,33 @@ struct Cell {
 const Cell PlayerStart{12, 7};
 const Cell AbovePlayerStart{11, 7};
 const Cell LeftOfThat{11, 6};
+const Cell ExtraWall{7, 10};
 
-// Whether anything but black lies in a rectangle of the picture.
-bool inkIn(const Snapshot& shot, int left, int top, int width, int height) {
+// Whether any pixel in a rectangle of the picture satisfies a test.
+bool anyPixel(const Snapshot& shot, int left, int top, int width, int height,
+              const std::function<bool(std::uint32_t)>& test) {
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x)
-            if (shot.at(x, y) != rgb(0, 0, 0)) return true;
+            if (test(shot.at(x, y))) return true;
     return false;
+}
+
+bool inkIn(const Snapshot& shot, int left, int top, int width, int height) {
+    return anyPixel(shot, left, top, width, height,
+                    [](std::uint32_t pixel) { return pixel != rgb(0, 0, 0); });
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Windows' text output ends its lines with CR LF: the text as the tests compare it, with LF.
+std::string withoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
 }
 
 class WindowsGameTest : public ::testing::Test {
@@ -60,23 +106,27 @@ class WindowsGameTest : public ::testing::Test {
         x_ = std::make_unique<XClient>(xvfb_->display());
     }
 
-    // Copies the game's data files and the levels above into a folder of this name (UTF-8)
-    // under the test's own, and starts the game there. Wine is told that Linux names its files
-    // in UTF-8, as a desktop does.
-    void startIn(const std::string& folder) {
+    // Copies the game's data files and the levels into a folder of this name (UTF-8) under the
+    // test's own, and starts the game there. Wine is told that Linux names its files in UTF-8,
+    // as a desktop does.
+    void start(const std::string& levelOne = FencedEnemy, const std::string& folder = "Zarvok") {
         gameDir_ = dir_.path() / folder;
         fs::create_directories(gameDir_);
         for (const auto& entry : fs::directory_iterator(ZARVOK_GAME_DIR)) {
             if (entry.is_regular_file() && entry.path().extension() != ".exe")
                 fs::copy_file(entry.path(), gameDir_ / entry.path().filename());
         }
-        std::ofstream(gameDir_ / "ZARVOK!.TXT", std::ios::binary) << FencedEnemyLevels;
+        writeLevels(levelOne);
         ChildProcess::Options options;
         options.argv = {ZARVOK_BINARY};
         options.workingDirectory = gameDir_;
         options.setEnv = {{"DISPLAY", xvfb_->display()}, {"LC_ALL", "C.UTF-8"}};
         options.stderrFile = dir_.path() / "stderr.txt";
         game_ = std::make_unique<ChildProcess>(options);
+    }
+
+    void writeLevels(const std::string& levelOne) {
+        std::ofstream(gameDir_ / "ZARVOK!.TXT", std::ios::binary) << levelsFile(levelOne);
     }
 
     // The game's window once the opening shows the player's tank: its pictures are loaded.
@@ -88,11 +138,14 @@ class WindowsGameTest : public ::testing::Test {
         return *window;
     }
 
-    bool tankIn(XClient::WindowId window, Cell cell) {
+    // Whether anything is drawn in a cell of the field: a tank or a wall.
+    bool inkInCell(XClient::WindowId window, Cell cell) {
         const Snapshot shot = x_->grab(window);
         return shot.width == PictureWidth && shot.height == PictureHeight &&
                inkIn(shot, 10 + (cell.col - 2) * 40, 10 + (cell.row - 2) * 40, 40, 40);
     }
+
+    bool tankIn(XClient::WindowId window, Cell cell) { return inkInCell(window, cell); }
 
     // A shell of the player in the middle column between the top and row 10.
     bool shellAboveRow11(XClient::WindowId window) {
@@ -101,15 +154,25 @@ class WindowsGameTest : public ::testing::Test {
         return inkIn(shot, middle - 3, 10, 7, (10 - 1) * 40);
     }
 
-    // Presses keys in the focused window; true once the game shows what `shows` looks for.
-    bool pressAndSee(const std::vector<std::string>& keys, const std::function<bool()>& shows) {
+    // The panel's outcome line says "Game over." in lime.
+    bool gameOverShows(XClient::WindowId window) {
+        return anyPixel(x_->grab(window), 482, 295, 130, 25,
+                        [](std::uint32_t pixel) { return pixel == Lime; });
+    }
+
+    bool keys(const std::vector<std::string>& names) {
         std::vector<std::string> arguments = {"key"};
-        arguments.insert(arguments.end(), keys.begin(), keys.end());
-        return xdotool(xvfb_->display(), arguments) && pollUntil(shows, Timeout);
+        arguments.insert(arguments.end(), names.begin(), names.end());
+        return xdotool(xvfb_->display(), arguments);
+    }
+
+    // Presses keys in the focused window; true once the game shows what `shows` looks for.
+    bool pressAndSee(const std::vector<std::string>& names, const std::function<bool()>& shows) {
+        return keys(names) && pollUntil(shows, Timeout);
     }
 
     // S switches the sound and the panel's sound line changes: the game reads its keys, with no
-    // window menu or menu mode in between.
+    // window menu, menu mode or box in between.
     bool soundSwitchShows(XClient::WindowId window) {
         auto soundLine = [&] {
             const Snapshot shot = x_->grab(window);
@@ -126,7 +189,9 @@ class WindowsGameTest : public ::testing::Test {
         ASSERT_TRUE(xdotool(xvfb_->display(), {"windowfocus", "--sync", std::to_string(window)}));
     }
 
-    std::string stderrText() const { return readFile(dir_.path() / "stderr.txt"); }
+    std::string stderrText() const {
+        return withoutCarriageReturns(readFile(dir_.path() / "stderr.txt"));
+    }
 
     TempDir dir_;
     fs::path gameDir_;
@@ -141,7 +206,7 @@ class UnicodeFolderTest : public WindowsGameTest,
                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnicodeFolderTest, TheGameLoadsItsSoundsAndPicturesAndPlaysWithNoBox) {
-    startIn(GetParam());
+    start(FencedEnemy, GetParam());
     const auto window = waitForOpening();
     focus(window);
     EXPECT_TRUE(
@@ -163,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnicodeFolderTest,
 // window menu or menu mode takes the keys that follow; the keypad's arrows steer with NumLock off;
 // Alt+F4 still closes the window.
 TEST_F(WindowsGameTest, GameKeysCountWithAltAndAltF4StillCloses) {
-    startIn("Zarvok");
+    start();
     const auto window = waitForOpening();
     focus(window);
     // Steering keys while the tank still runs would change its course: it arrives first.
@@ -176,18 +241,133 @@ TEST_F(WindowsGameTest, GameKeysCountWithAltAndAltF4StillCloses) {
     EXPECT_TRUE(pressAndSee({"KP_Left", "KP_Left", "KP_Left"}, [&] {
         return tankIn(window, LeftOfThat);
     })) << "the keypad's Left steers";
-    ASSERT_TRUE(xdotool(xvfb_->display(), {"key", "alt+F4"}));
+    ASSERT_TRUE(keys({"alt+F4"}));
     EXPECT_EQ(game_->waitExit(Timeout), 0) << "stderr:\n" << stderrText();
 }
 
 // Alt+Enter is kept for full screen and gives the game nothing: had it started a game, Esc would
 // stop that game; with none running, Esc ends the program.
 TEST_F(WindowsGameTest, AltEnterGivesTheGameNothing) {
-    startIn("Zarvok");
+    start();
     const auto window = waitForOpening();
     focus(window);
-    ASSERT_TRUE(xdotool(xvfb_->display(), {"key", "alt+Return", "alt+KP_Enter", "Escape"}));
+    ASSERT_TRUE(keys({"alt+Return", "alt+KP_Enter", "Escape"}));
     EXPECT_EQ(game_->waitExit(Timeout), 0) << "stderr:\n" << stderrText();
+}
+
+// The game under Openbox, where Windows' MessageBox takes the keyboard as it does on Windows.
+class WineUnderOpenboxTest : public WindowsGameTest {
+  protected:
+    void SetUp() override {
+        xvfb_ = std::make_unique<XvfbServer>(1024, 768);
+        x_ = std::make_unique<XClient>(xvfb_->display());
+        openbox_ = std::make_unique<OpenboxManager>(xvfb_->display());
+    }
+
+    // The game's error box, once it has the keyboard.
+    XClient::WindowId waitForFocusedBox() {
+        const auto box = x_->findWindow(ErrorBoxTitle, Timeout);
+        if (!box) throw std::runtime_error("no error box; stderr:\n" + stderrText());
+        if (!pollUntil([&] { return x_->focusedWindow() == *box; }, Timeout))
+            throw std::runtime_error("the box did not take the keyboard");
+        return *box;
+    }
+
+    void waitUntilClosed(XClient::WindowId box) {
+        if (!pollUntil([&] { return !x_->isMapped(box); }, Timeout))
+            throw std::runtime_error("the box is still open");
+    }
+
+    std::size_t levelsFileErrors() const {
+        return countOf(stderrText(), "zarvok: File not found\n");
+    }
+
+    void removeLevels() { fs::remove(gameDir_ / "ZARVOK!.TXT"); }
+
+    std::unique_ptr<OpenboxManager> openbox_;
+};
+
+enum class BoxClosing { Return, Escape, Space, CloseButton };
+
+std::string closingName(const ::testing::TestParamInfo<BoxClosing>& closing) {
+    static const char* const names[] = {"Return", "Escape", "Space", "CloseButton"};
+    return names[int(closing.param)];
+}
+
+class BoxAftermathTest : public WineUnderOpenboxTest,
+                         public ::testing::WithParamInterface<BoxClosing> {
+  protected:
+    void close(XClient::WindowId box) {
+        switch (GetParam()) {
+        case BoxClosing::Return: ASSERT_TRUE(keys({"Return"})); break;
+        case BoxClosing::Escape: ASSERT_TRUE(keys({"Escape"})); break;
+        case BoxClosing::Space: ASSERT_TRUE(keys({"space"})); break;
+        case BoxClosing::CloseButton: x_->requestClose(box); break;
+        }
+    }
+};
+
+// PgUp with the levels file gone: one box. Closing it uncovers the window, which shows its
+// picture again and runs no paint: the file, back by then with one more wall, is not read (a
+// paint would draw the wall), no second box comes, and keys reach the game again; the Esc or
+// Enter that closed the box did not (it would have ended the program or started a game).
+TEST_P(BoxAftermathTest, ClosingTheBoxShowsThePictureAgainAndRunsNoPaint) {
+    start();
+    const auto window = waitForOpening();
+    focus(window);
+    ASSERT_TRUE(soundSwitchShows(window)) << "the opening is over; stderr:\n" << stderrText();
+    removeLevels();
+    ASSERT_TRUE(keys({"Prior"}));
+    const auto box = waitForFocusedBox();
+    writeLevels(fencedEnemyAndExtraWall());
+    close(box);
+    waitUntilClosed(box);
+    // A paint would run within the second in which the box's aftermath settles.
+    EXPECT_FALSE(x_->findWindow(ErrorBoxTitle, 1500ms)) << "a second box; stderr:\n"
+                                                        << stderrText();
+    EXPECT_FALSE(inkInCell(window, ExtraWall)) << "closing the box ran a paint";
+    EXPECT_EQ(levelsFileErrors(), 1u) << stderrText();
+    EXPECT_TRUE(soundSwitchShows(window)) << "the game reads keys after the box";
+    EXPECT_TRUE(game_->running()) << stderrText();
+    // The file can be read: the level read again, as PgDn on level 1 does, draws the wall.
+    EXPECT_TRUE(pressAndSee({"Next"}, [&] { return inkInCell(window, ExtraWall); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BoxAftermathTest,
+                         ::testing::Values(BoxClosing::Return, BoxClosing::Escape,
+                                           BoxClosing::Space, BoxClosing::CloseButton),
+                         closingName);
+
+// A won game's countdown ends in the idle reset, which reads the level again. With the levels
+// file gone it fails on every timer event, one box for each failure: while a box is open, its
+// failure is the only one (closing the previous box ran no paint that failed as well). Once the
+// file is back, the reset succeeds, the game is idle and Esc ends it.
+TEST_F(WineUnderOpenboxTest, TheFailingIdleResetShowsOneBoxPerFailureUntilTheFileIsBack) {
+    start(corridor());
+    const auto window = waitForOpening();
+    focus(window);
+    // The tank drives up to the corridor's foot and fires up it until the enemy falls.
+    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, [&] {
+        return tankIn(window, AbovePlayerStart) && !tankIn(window, PlayerStart);
+    })) << stderrText();
+    bool won = false;
+    for (int shot = 0; shot < 4 && !won; ++shot)
+        won = pressAndSee({"space"}, [&] { return gameOverShows(window); });
+    ASSERT_TRUE(won) << "no victory; stderr:\n" << stderrText();
+    removeLevels();
+    constexpr std::size_t Rounds = 3;
+    for (std::size_t round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE("box " + std::to_string(round));
+        const auto box = waitForFocusedBox();
+        EXPECT_EQ(levelsFileErrors(), round) << stderrText();
+        if (round == Rounds) writeLevels(corridor());
+        ASSERT_TRUE(keys({"Return"}));
+        waitUntilClosed(box);
+    }
+    // Esc counts once the reset has switched the timer off.
+    EXPECT_TRUE(pollUntil([&] { return keys({"Escape"}) && game_->waitExit(500ms) == 0; }, Timeout))
+        << stderrText();
+    EXPECT_EQ(levelsFileErrors(), Rounds) << stderrText();
 }
 
 } // namespace

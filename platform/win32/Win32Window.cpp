@@ -1,0 +1,302 @@
+#include "platform/win32/Win32Window.h"
+
+#include "platform/WindowLayout.h"
+#include "platform/WindowPlacement.h"
+#include "platform/win32/WinInput.h"
+
+#include <mmsystem.h>
+#include <windowsx.h>
+
+#include <stdexcept>
+
+namespace zarvok {
+
+namespace {
+
+constexpr const wchar_t* WindowClass = L"ZarvokForm";
+constexpr WORD IconResource = 1;
+constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;
+
+// Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
+int toolkitButton(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_RBUTTONDOWN: return 1;
+    case WM_MBUTTONDOWN: return 2;
+    case WM_XBUTTONDOWN: return GET_XBUTTON_WPARAM(wParam) == XBUTTON2 ? 4 : 3;
+    default: return 0;
+    }
+}
+
+HICON loadIcon(HINSTANCE instance, int size) {
+    return static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(IconResource), IMAGE_ICON, size, size, 0));
+}
+
+// The part of a window's display that windows may cover: without the task bar.
+ScreenRect workArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return {};
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+void fillMargins(HDC dc, const RECT& client, const PictureLayout& layout) {
+    const RECT margins[] = {
+        {0, 0, client.right, layout.y},
+        {0, layout.y + layout.height, client.right, client.bottom},
+        {0, layout.y, layout.x, layout.y + layout.height},
+        {layout.x + layout.width, layout.y, client.right, layout.y + layout.height},
+    };
+    const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    for (const RECT& margin : margins) {
+        if (margin.right > margin.left && margin.bottom > margin.top) FillRect(dc, &margin, black);
+    }
+}
+
+// Draws an area of the picture where the layout shows it. The bitmap handed over starts at the
+// area's first row, so that its source rectangle starts at row 0, which top-down and bottom-up
+// bitmaps agree on.
+void drawArea(HDC dc, const PictureLayout& layout, const TCanvas& canvas, const PixelArea& area) {
+    if (area.width() <= 0 || area.height() <= 0) return;
+    const PixelArea place = layout.toWindow(area);
+    const BITMAPINFO info = topDownBitmapInfo(canvas.Width(), area.height());
+    const std::uint32_t* rows =
+        canvas.pixelData().data() + std::ptrdiff_t(area.top) * canvas.Width();
+    StretchDIBits(dc, place.left, place.top, place.width(), place.height(), area.left, 0,
+                  area.width(), area.height(), rows, &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+LONGLONG counterFrequency() {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+}
+
+} // namespace
+
+Win32Window::Win32Window()
+    : instance_(GetModuleHandleW(nullptr)), counterFrequency_(counterFrequency()) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = loadIcon(instance_, GetSystemMetrics(SM_CXICON));
+    windowClass.hIconSm = loadIcon(instance_, GetSystemMetrics(SM_CXSMICON));
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = WindowClass;
+    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("cannot register the window");
+    // Waits of a millisecond's precision: the form's timer beats every 15 ms and the pacing
+    // waits for a display frame, where Windows' default tick is 15.6 ms.
+    timeBeginPeriod(1);
+}
+
+Win32Window::~Win32Window() {
+    // What destroying the window sends has no loop left to go to.
+    sink_ = nullptr;
+    if (window_) DestroyWindow(window_);
+    UnregisterClassW(WindowClass, instance_);
+    timeEndPeriod(1);
+}
+
+LRESULT CALLBACK Win32Window::windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<Win32Window*>(creation->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    return self->handleMessage(message, wParam, lParam);
+}
+
+// The window's messages as the form's loop's events; the loop runs the handlers, never the
+// procedure, so that a message that arrives while a handler runs waits for it to end.
+LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE: post(FormEvent::Kind::Close); return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT painting{};
+        BeginPaint(window_, &painting);
+        EndPaint(window_, &painting);
+        post(FormEvent::Kind::Expose);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1; // the picture and its margins cover the whole client area
+    case WM_SIZE: sizeChanged(wParam); return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // A game key is the game's, with Alt too (Alt+Space no longer opens the window menu);
+        // every other key goes on to Windows (Alt+F4 closes the window).
+        if (const std::optional<std::uint16_t> key = gameKey(message, wParam, lParam)) {
+            FormEvent event{FormEvent::Kind::Key};
+            event.key = *key;
+            post(event);
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: postClick(message, wParam, lParam); return 0;
+    case WM_XBUTTONDOWN: postClick(message, wParam, lParam); return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) post(FormEvent::Kind::FocusLost);
+        break;
+    case WM_GETMINMAXINFO: keepMinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_DPICHANGED: {
+        // Moved to a display of another density: the window takes the size Windows suggests.
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    default: break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Win32Window::post(FormEvent::Kind kind) {
+    post(FormEvent{kind});
+}
+
+void Win32Window::post(const FormEvent& event) {
+    if (sink_) sink_->post(event);
+}
+
+// A new size shows the picture again; a window brought back from the task bar paints anew, as
+// it does on the desktop.
+void Win32Window::sizeChanged(WPARAM sizeType) {
+    const bool restored = (sizeType_ == SIZE_MINIMIZED && sizeType != SIZE_MINIMIZED) ||
+                          (sizeType_ == SIZE_MAXIMIZED && sizeType == SIZE_RESTORED);
+    sizeType_ = sizeType;
+    post(FormEvent::Kind::Resize);
+    if (restored) post(FormEvent::Kind::Paint);
+}
+
+void Win32Window::postClick(UINT message, WPARAM wParam, LPARAM lParam) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const PictureLayout layout =
+        fitPicture(client.right, client.bottom, pictureWidth_, pictureHeight_);
+    FormEvent click{FormEvent::Kind::Click};
+    click.button = toolkitButton(message, wParam);
+    if (layout.toPicture(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), click.x, click.y)) post(click);
+}
+
+// The window is never made smaller than the picture.
+void Win32Window::keepMinimumSize(MINMAXINFO& limits) const {
+    const SIZE smallest = outerSize(pictureWidth_, pictureHeight_);
+    limits.ptMinTrackSize = POINT{smallest.cx, smallest.cy};
+}
+
+// The window's outer size for a client area at its display's density.
+SIZE Win32Window::outerSize(int clientWidth, int clientHeight) const {
+    RECT area{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectExForDpi(&area, WindowStyle, FALSE, 0, GetDpiForWindow(window_));
+    return SIZE{area.right - area.left, area.bottom - area.top};
+}
+
+// Twice the picture's size on a dense display with room for it; the frame at the form's place,
+// or moved in where it would reach past the work area.
+void Win32Window::placeOnDisplay(const TForm& form) {
+    const ScreenRect usable = workArea(window_);
+    const SIZE frameOnly = outerSize(0, 0);
+    const int scale = openingScale(pictureWidth_, pictureHeight_, float(GetDpiForWindow(window_)),
+                                   usable, frameOnly.cx, frameOnly.cy);
+    const SIZE outer = outerSize(scale * pictureWidth_, scale * pictureHeight_);
+    ScreenRect placed{form.Left, form.Top, outer.cx, outer.cy};
+    if (usable.width > 0) placed = placeWindow(placed, usable);
+    SetWindowPos(window_, nullptr, placed.x, placed.y, placed.width, placed.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::openWindow(const TForm& form) {
+    pictureWidth_ = form.ClientWidth();
+    pictureHeight_ = form.ClientHeight();
+    const HWND created =
+        CreateWindowExW(0, WindowClass, widen(form.Caption).c_str(), WindowStyle, form.Left,
+                        form.Top, pictureWidth_, pictureHeight_, nullptr, nullptr, instance_, this);
+    if (!created) throw std::runtime_error("cannot open a window");
+    placeOnDisplay(form);
+}
+
+void Win32Window::showWindow() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    shown_ = true;
+}
+
+void Win32Window::setCaption(const std::string& caption) {
+    SetWindowTextW(window_, widen(caption).c_str());
+}
+
+std::uint64_t Win32Window::nowUs() {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    const auto ticks = std::uint64_t(counter.QuadPart);
+    const auto frequency = std::uint64_t(counterFrequency_);
+    // In two parts, so that the product never overflows.
+    return ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
+}
+
+void Win32Window::waitForEvents(int timeoutMs, EventSink& sink) {
+    sink_ = &sink;
+    const DWORD timeout = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+    if (timeout != 0)
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    pumpMessages();
+}
+
+void Win32Window::pumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            post(FormEvent::Kind::Close);
+            continue;
+        }
+        // A game key never becomes a character: with Alt, Windows would take the character for
+        // a menu's shortcut (Alt+Space opens the window menu, other letters beep).
+        if (!gameKey(message.message, message.wParam, message.lParam)) TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32Window::present(const TCanvas& canvas, const std::vector<PixelArea>& areas, bool whole) {
+    if (!window_ || !shown_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (client.right <= 0 || client.bottom <= 0) return; // minimised
+    const PictureLayout layout =
+        fitPicture(client.right, client.bottom, canvas.Width(), canvas.Height());
+    HDC dc = GetDC(window_);
+    SetStretchBltMode(dc, COLORONCOLOR); // nearest neighbour: whole pixels stay sharp
+    if (whole) fillMargins(dc, client, layout);
+    // At a fractional scale an area's edges fall between window pixels: all of it is drawn.
+    if (whole || !layout.wholeFactor()) {
+        drawArea(dc, layout, canvas, {0, 0, canvas.Width(), canvas.Height()});
+    } else {
+        for (const PixelArea& area : areas) drawArea(dc, layout, canvas, area);
+    }
+    ReleaseDC(window_, dc);
+}
+
+bool Win32Window::hasFocus() {
+    return window_ && GetForegroundWindow() == window_;
+}
+
+// A MessageBox over the window; its modal loop hands the window's messages to the procedure,
+// which posts them to the sink as at any other time.
+BoxOutcome Win32Window::showBox(const std::string& title, const std::string& message,
+                                EventSink& sink) {
+    sink_ = &sink;
+    const int answer = MessageBoxW(shown_ ? window_ : nullptr, widen(message).c_str(),
+                                   widen(title).c_str(), MB_OK | MB_ICONERROR);
+    if (answer == 0) return BoxOutcome::Unavailable;
+    return sink.endRequested() ? BoxOutcome::Quit : BoxOutcome::Dismissed;
+}
+
+} // namespace zarvok

@@ -1,0 +1,249 @@
+// The game's window on Windows as its loop sees it: the messages Windows sends it, pumped as the
+// loop waits, become the loop's events; the window opens where and as large as it should and is
+// never made smaller than the picture.
+#include "platform/win32/Win32Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zarvok::test {
+namespace {
+
+constexpr int PictureWidth = 626;
+constexpr int PictureHeight = 489;
+constexpr const wchar_t* WindowClass = L"ZarvokForm";
+
+class NoText final : public TextRenderer {
+  public:
+    TextMask render(std::string_view, int, bool) override { return {}; }
+};
+
+class RecordingSink final : public EventSink {
+  public:
+    std::vector<FormEvent> events;
+    void post(const FormEvent& event) override { events.push_back(event); }
+    bool endRequested() const override { return false; }
+};
+
+TFormDesign design(int left, int top) {
+    TFormDesign form;
+    form.Caption = "Zarvok!  Vastel ";
+    form.Left = left;
+    form.Top = top;
+    form.ClientWidth = PictureWidth;
+    form.ClientHeight = PictureHeight;
+    form.ErrorBoxTitle = "Zarvok!";
+    return form;
+}
+
+FormEvent key(std::uint16_t code) {
+    FormEvent event{FormEvent::Kind::Key};
+    event.key = code;
+    return event;
+}
+
+FormEvent click(int button, int x, int y) {
+    FormEvent event{FormEvent::Kind::Click};
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+SIZE clientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return SIZE{client.right, client.bottom};
+}
+
+RECT workArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// Under Wine a window needs an X display; Windows always has one.
+bool displayAtHand() {
+    const bool underWine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return !underWine || GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) > 0;
+}
+
+class Win32WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!displayAtHand()) GTEST_SKIP() << "no X display for Wine's windows (DISPLAY unset)";
+    }
+
+    // Opens and shows the window for a form at this place.
+    void open(int left = 241, int top = 118) {
+        form_ = std::make_unique<TForm>(text_, design(left, top));
+        window_.openWindow(*form_);
+        window_.showWindow();
+        handle_ = FindWindowW(WindowClass, nullptr);
+        ASSERT_NE(handle_, nullptr);
+        pump();
+    }
+
+    // What the loop is handed when it next waits; the events of before are forgotten.
+    std::vector<FormEvent> pump() {
+        sink_.events.clear();
+        window_.waitForEvents(0, sink_);
+        return sink_.events;
+    }
+
+    std::vector<FormEvent> afterPosting(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        PostMessageW(handle_, message, wParam, lParam);
+        return pump();
+    }
+
+    // Gives the window a client area of this size at the top left of the screen.
+    void resizeClient(int width, int height) {
+        RECT outer{0, 0, width, height};
+        AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0, GetDpiForWindow(handle_));
+        SetWindowPos(handle_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        pump();
+    }
+
+    NoText text_;
+    std::unique_ptr<TForm> form_;
+    Win32Window window_;
+    RecordingSink sink_;
+    HWND handle_ = nullptr;
+};
+
+struct MessageCase {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::vector<FormEvent> expected;
+};
+
+constexpr LPARAM AltDown = LPARAM(1) << 29;
+
+// Keys the game reads become keys, Alt held or not; others stay Windows'. Clicks land in
+// picture pixels with the toolkit's button numbers; the close button and the loss of the
+// activation are handed on.
+TEST_F(Win32WindowTest, TheWindowsMessagesBecomeTheLoopsEvents) {
+    open();
+    ASSERT_EQ(clientSize(handle_).cx, PictureWidth);
+    const MessageCase cases[] = {
+        {"Up", WM_KEYDOWN, VK_UP, 1, {key(vk::Up)}},
+        {"Alt+Space", WM_SYSKEYDOWN, VK_SPACE, 1 | AltDown, {key(vk::Space)}},
+        {"S", WM_KEYDOWN, 'S', 1, {key(vk::KeyS)}},
+        {"F5", WM_KEYDOWN, VK_F5, 1, {}},
+        {"Up released", WM_KEYUP, VK_UP, 1, {}},
+        {"left button", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40), {click(0, 30, 40)}},
+        {"right button", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(625, 488), {click(1, 625, 488)}},
+        {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(0, 0), {click(2, 0, 0)}},
+        {"second extra button",
+         WM_XBUTTONDOWN,
+         MAKEWPARAM(0, XBUTTON2),
+         MAKELPARAM(5, 6),
+         {click(4, 5, 6)}},
+        {"close button", WM_CLOSE, 0, 0, {FormEvent{FormEvent::Kind::Close}}},
+        {"activation lost", WM_ACTIVATE, WA_INACTIVE, 0, {FormEvent{FormEvent::Kind::FocusLost}}},
+    };
+    for (const MessageCase& c : cases)
+        EXPECT_EQ(afterPosting(c.message, c.wParam, c.lParam), c.expected) << c.what;
+    EXPECT_TRUE(IsWindow(handle_)) << "the close button leaves the window to the loop";
+}
+
+TEST_F(Win32WindowTest, TheProgramAskedToEndClosesTheWindow) {
+    open();
+    PostQuitMessage(0);
+    EXPECT_EQ(pump(), std::vector<FormEvent>{FormEvent{FormEvent::Kind::Close}});
+}
+
+// In a window larger than the picture, though not twice as large, the picture is centred at
+// its own size: a click lands on the picture pixel under it, and one on the margin is nobody's.
+TEST_F(Win32WindowTest, ClicksInALargerWindowLandInPicturePixels) {
+    open();
+    resizeClient(PictureWidth + 100, PictureHeight + 100);
+    EXPECT_EQ(afterPosting(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50 + 30, 50 + 40)),
+              std::vector<FormEvent>{click(0, 30, 40)});
+    EXPECT_EQ(afterPosting(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(49, 90)),
+              std::vector<FormEvent>{});
+}
+
+// Every new size shows the picture again; coming back from the task bar paints it anew.
+TEST_F(Win32WindowTest, ARestoredWindowPaintsAndAResizedOneShowsThePictureAgain) {
+    open();
+    const auto has = [](const std::vector<FormEvent>& events, FormEvent::Kind kind) {
+        return std::find(events.begin(), events.end(), FormEvent{kind}) != events.end();
+    };
+    sink_.events.clear();
+    SetWindowPos(handle_, nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(has(sink_.events, FormEvent::Kind::Resize));
+    EXPECT_FALSE(has(sink_.events, FormEvent::Kind::Paint));
+    ShowWindow(handle_, SW_MINIMIZE);
+    pump();
+    sink_.events.clear();
+    ShowWindow(handle_, SW_RESTORE);
+    EXPECT_TRUE(has(sink_.events, FormEvent::Kind::Resize));
+    EXPECT_TRUE(has(sink_.events, FormEvent::Kind::Paint));
+    // The loop draws into the minimised window too: nothing to show, nothing to fail.
+    ShowWindow(handle_, SW_MINIMIZE);
+    window_.present(form_->Canvas, {{0, 0, 10, 10}}, false);
+    window_.present(form_->Canvas, {}, true);
+}
+
+// A part of the window that must be drawn again is handed to the loop, which decides whether
+// the form paints or the picture is only shown again.
+TEST_F(Win32WindowTest, APartToDrawAgainIsAnExpose) {
+    open();
+    InvalidateRect(handle_, nullptr, FALSE);
+    EXPECT_EQ(pump(), std::vector<FormEvent>{FormEvent{FormEvent::Kind::Expose}});
+    EXPECT_EQ(pump(), std::vector<FormEvent>{}) << "the part was drawn";
+}
+
+TEST_F(Win32WindowTest, TheWindowIsNeverSmallerThanThePicture) {
+    open();
+    SetWindowPos(handle_, nullptr, 0, 0, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE client = clientSize(handle_);
+    EXPECT_EQ(client.cx, PictureWidth);
+    EXPECT_EQ(client.cy, PictureHeight);
+}
+
+struct PlaceCase {
+    const char* name;
+    int left;
+    int top;
+};
+
+class WindowPlaceTest : public Win32WindowTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+// At its place where it fits there, else moved in to lie inside the work area; with the
+// picture's size as its client area (Wine's display is not a dense one).
+TEST_P(WindowPlaceTest, TheWindowOpensWithThePicturesSizeInsideTheWorkArea) {
+    open(GetParam().left, GetParam().top);
+    RECT outer{};
+    GetWindowRect(handle_, &outer);
+    const RECT work = workArea(handle_);
+    EXPECT_EQ(clientSize(handle_).cx, PictureWidth);
+    EXPECT_EQ(clientSize(handle_).cy, PictureHeight);
+    EXPECT_TRUE(outer.left >= work.left && outer.top >= work.top && outer.right <= work.right &&
+                outer.bottom <= work.bottom)
+        << "at " << outer.left << ", " << outer.top << " to " << outer.right << ", "
+        << outer.bottom;
+    if (GetParam().left == 241) {
+        EXPECT_EQ(std::make_pair(outer.left, outer.top), std::make_pair(LONG(241), LONG(118)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, WindowPlaceTest,
+                         ::testing::Values(PlaceCase{"AtItsPlace", 241, 118},
+                                           PlaceCase{"PastTheBottomRight", 100000, 100000},
+                                           PlaceCase{"PastTheTopLeft", -100000, -100000}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& place) {
+                             return std::string(place.param.name);
+                         });
+
+} // namespace
+} // namespace zarvok::test
