@@ -67,20 +67,14 @@ std::unique_ptr<TForm> createGame(const GameMedia& media, Clock& clock, RandomSo
 }
 
 int recordGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
-    ReplayRecorder recorder;
-    RecordingClock clock(media.clock, recorder);
-    RecordingRandom random(media.random, recorder);
-    RecordingFiles files(media.files, recorder);
-    loop.setRecorder(recorder);
-    const std::unique_ptr<TForm> form = createGame(media, clock, random, files, loop);
-    const int status = loop.run(*form);
+    const Replay replay = playRecorded(loop, media);
     try {
-        saveReplayFile(path, recorder.replay());
+        saveReplayFile(path, replay);
     } catch (const ReplayError& error) {
         err << "zarvok: " << error.what() << '\n';
         return ReplayNotSavedStatus;
     }
-    return status;
+    return 0;
 }
 
 std::optional<Replay> readReplayOrSay(const std::string& path, std::ostream& err) {
@@ -122,6 +116,18 @@ bool timerRuns(TForm& form) {
 }
 
 } // namespace
+
+Replay playRecorded(FormLoop& loop, const GameMedia& media) {
+    ReplayRecorder recorder;
+    RecordingClock clock(media.clock, recorder);
+    RecordingRandom random(media.random, recorder);
+    RecordingFiles files(media.files, recorder);
+    loop.setRecorder(recorder);
+    const std::unique_ptr<TForm> form = createGame(media, clock, random, files, loop);
+    loop.run(*form);
+    loop.stopRecording();
+    return recorder.replay();
+}
 
 int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
                  std::ostream& err) {

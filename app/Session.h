@@ -4,6 +4,7 @@
 // these, so that recording and replaying work alike everywhere.
 #include "app/CommandLine.h"
 #include "platform/FormLoop.h"
+#include "platform/Replay.h"
 #include "platform/Services.h"
 
 #include <ostream>
@@ -26,6 +27,9 @@ inline constexpr int ReplayDiffersStatus = 1;
 inline constexpr int ReplayUnreadableStatus = 2;
 // A recorded game whose replay could not be written.
 inline constexpr int ReplayNotSavedStatus = 1;
+
+// Plays a game in the loop's window, recorded; returns its replay.
+Replay playRecorded(FormLoop& loop, const GameMedia& media);
 
 // Runs the game in the loop's window: a replay when the command line names one, else a game,
 // recorded when it asks. Returns the exit status.

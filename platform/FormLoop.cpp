@@ -233,6 +233,9 @@ void FormLoop::showError(const std::string& message) {
     // Once the program is asked to end, the errors of the handler still running go to stderr.
     if (quit_) return;
     const std::string title = form_ ? form_->ErrorBoxTitle : "Error";
+    // Behind the box, the window shows what the handler drew until its error, as a window drawn
+    // on at once would.
+    present();
     boxAftermath_.opened();
     if (backend_.showBox(title, message, *this) == BoxOutcome::Quit) quit_ = true;
     boxAftermath_.closed(nowMs());

@@ -32,6 +32,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     void setSoundDevice(SoundDevice& sound) { sound_ = &sound; }
     // Records every handler run, its errors and its picture's checksum; must outlive run.
     void setRecorder(ReplayRecorder& recorder) { recorder_ = &recorder; }
+    void stopRecording() { recorder_ = nullptr; }
     // Whether a present sends only what differs from what the window shows (the default), or
     // every area the canvas changed (a backend whose present costs nothing).
     void setComparesWithShown(bool compares) { comparesWithShown_ = compares; }

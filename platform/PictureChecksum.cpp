@@ -8,8 +8,11 @@ namespace {
 
 class Fnv1a {
   public:
+    // A pixel or a number is one step of the hash, not four: the checksum runs after every
+    // handler while a game is recorded.
     void add(std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) addByte(std::uint8_t(value >> shift));
+        hash_ ^= value;
+        hash_ *= Prime;
     }
     void add(const std::string& text) {
         add(std::uint32_t(text.size()));
@@ -18,9 +21,10 @@ class Fnv1a {
     std::uint64_t value() const { return hash_; }
 
   private:
+    static constexpr std::uint64_t Prime = 0x100000001b3ull;
     void addByte(std::uint8_t byte) {
         hash_ ^= byte;
-        hash_ *= 0x100000001b3ull;
+        hash_ *= Prime;
     }
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };

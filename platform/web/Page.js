@@ -1,11 +1,13 @@
 // The page around the game: it turns the browser's events into the game's, shows the form's
-// picture, renders text, decodes sounds, and shows the error box, the end of the game and the
-// levels file a player drops with its check. The game's loop (WebApplication.cpp) reads the
-// events queued here; an event may arrive while the game waits. The one call into the game is
-// the levels check, which never waits.
+// picture, renders text, decodes sounds, and shows the error box, the end of the game with its
+// replay and the levels file a player drops with its check. The game's window (WebWindow.cpp)
+// reads the events queued here; an event may arrive while the game waits. The one call into the
+// game is the levels check, which never waits.
 
 // The page decodes the sounds itself, with Web Audio (below), not with Emscripten's decoder.
 Module.noAudioDecoding = true;
+// What the game writes on stderr are its error messages ("zarvok: ...").
+Module.printErr = (text) => console.error(text);
 
 Module.zarvok = (function () {
   'use strict';
@@ -51,20 +53,16 @@ Module.zarvok = (function () {
 
   // ---- The error box: one at a time, each waits for the one before ----
   let boxes = Promise.resolve();
-  let boxOpen = false;
 
   function showBox(title, message) {
-    console.error('zarvok: ' + message);
     boxes = boxes.then(
       () =>
         new Promise((resolve) => {
           document.getElementById('errorTitle').textContent = title;
           document.getElementById('errorMessage').textContent = message;
-          boxOpen = true;
           box.addEventListener(
             'close',
             () => {
-              boxOpen = false;
               canvas.focus();
               resolve();
             },
@@ -78,7 +76,8 @@ Module.zarvok = (function () {
 
   // ---- Keys, mouse, focus ----
   window.addEventListener('keydown', (event) => {
-    if (boxOpen || !ended.hidden) return;
+    // Keys typed while a box is open are the box's.
+    if (box.open || !ended.hidden) return;
     const key = logic.virtualKey(event);
     if (key === null) return;
     if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) {
@@ -90,7 +89,7 @@ Module.zarvok = (function () {
   });
 
   canvas.addEventListener('mousedown', (event) => {
-    if (boxOpen) return;
+    if (box.open) return;
     event.preventDefault();
     canvas.focus();
     unlockAudio();
@@ -105,9 +104,10 @@ Module.zarvok = (function () {
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
-  // The page losing the focus is the window losing it; the game's own box is no other window.
+  // The page losing the focus is the window losing it; the game's rules tell whether a loss
+  // while its box was open counts.
   function deactivate() {
-    if (!boxOpen) post({ type: 'deactivate' });
+    post({ type: 'deactivate' });
   }
   window.addEventListener('blur', deactivate);
   document.addEventListener('visibilitychange', () => {
@@ -313,7 +313,18 @@ Module.zarvok = (function () {
     };
   }
 
-  // ---- The end of the game, and a new start ----
+  // ---- The end of the game, its replay, and a new start ----
+  const replayLink = document.getElementById('downloadReplay');
+
+  // Offers the replay of the game that has just ended (its text in the game's memory) as a
+  // download, in place of the previous game's.
+  function offerReplay(textPointer, length) {
+    if (replayLink.href) URL.revokeObjectURL(replayLink.href);
+    const text = HEAPU8.slice(textPointer, textPointer + length);
+    replayLink.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    replayLink.hidden = false;
+  }
+
   function showEnded() {
     stopSound();
     ended.hidden = false;
@@ -328,6 +339,13 @@ Module.zarvok = (function () {
   document.getElementById('playAgain').addEventListener('click', restart);
 
   // ---- A levels file of the player's own ----
+  // A file the page refuses: said in the box and on the console, as the game's errors are.
+  function refuseLevelsFile(fileName, problem) {
+    const message = logic.levelsFileMessage(fileName, problem);
+    console.error('zarvok: ' + message);
+    showBox('Zarvok!', message);
+  }
+
   // The levels file in the game's folder, which is the page's working directory.
   const LevelsFileName = 'ZARVOK!.TXT';
 
@@ -337,7 +355,7 @@ Module.zarvok = (function () {
         const bytes = new Uint8Array(buffer);
         const problem = logic.levelsFileProblem(bytes);
         if (problem) {
-          showBox('Zarvok!', logic.levelsFileMessage(file.name, problem));
+          refuseLevelsFile(file.name, problem);
           return;
         }
         FS.writeFile(LevelsFileName, bytes);
@@ -345,7 +363,7 @@ Module.zarvok = (function () {
         checkLevelsFile(file.name);
         restart();
       },
-      (error) => showBox('Zarvok!', logic.levelsFileMessage(file.name, 'the browser cannot read it (' + error + ')'))
+      (error) => refuseLevelsFile(file.name, 'the browser cannot read it (' + error + ')')
     );
   }
 
@@ -424,6 +442,6 @@ Module.zarvok = (function () {
   return {
     waitForEvents, nextEvent, showBox, showArea, setCanvasSize, stageSize, nextFrame,
     renderText, copyCoverage, picture, copyPicture, playSound, stopSound, audioState, showEnded,
-    showLevelsCheck,
+    offerReplay, showLevelsCheck,
   };
 })();

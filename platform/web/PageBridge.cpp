@@ -34,12 +34,20 @@ EM_JS(void, zarvok_set_title, (const char* title), {
     document.title = UTF8ToString(title);
 });
 
+EM_JS(int, zarvok_has_focus, (), {
+    return document.hasFocus() ? 1 : 0;
+});
+
 EM_ASYNC_JS(void, zarvok_show_box, (const char* title, const char* message), {
     await Module.zarvok.showBox(UTF8ToString(title), UTF8ToString(message));
 });
 
 EM_JS(void, zarvok_show_ended, (), {
     Module.zarvok.showEnded();
+});
+
+EM_JS(void, zarvok_offer_replay, (const char* text, std::size_t length), {
+    Module.zarvok.offerReplay(text, length);
 });
 
 EM_JS(void, zarvok_render_text, (const char* text, double pixels, int bold, int* width, int* height), {

@@ -5,6 +5,7 @@
 // definitions in PageBridge.cpp give them.
 #include <emscripten/em_macros.h>
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -23,11 +24,16 @@ void zarvok_stage_size(int* width, int* height);
 // Waits for the next display frame.
 void zarvok_next_frame() EM_IMPORT(__asyncjs__zarvok_next_frame);
 void zarvok_set_title(const char* title);
+// Whether the page has the keyboard focus (document.hasFocus()): 1 or 0.
+int zarvok_has_focus();
 
 // Shows the error box and waits until it is closed.
 void zarvok_show_box(const char* title, const char* message) EM_IMPORT(__asyncjs__zarvok_show_box);
 // Shows that the game has ended, with the offer to start it again.
 void zarvok_show_ended();
+// Hands the page the replay of the game that has just ended (length bytes of text), which it
+// offers as a download.
+void zarvok_offer_replay(const char* text, std::size_t length);
 
 // Renders a line of text and keeps its coverage; then copies it (width * height bytes).
 void zarvok_render_text(const char* text, double pixels, int bold, int* width, int* height);

@@ -1,6 +1,7 @@
 """The game's page in a real headless Chromium: it loads cleanly, shows the opening, plays, reads
 keys with modifiers held, decodes its sounds before the game starts, takes levels files of the
-player's own with the levels check beside the picture, and refuses damaged ones in its box.
+player's own with the levels check beside the picture, refuses damaged ones in its box, keeps the
+rules of the game's error boxes, and offers every ended game's replay as a download.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
 unittest discover -s tests/web -p 'test_*.py'"""
@@ -27,6 +28,7 @@ MAROON = 0x800000
 OLIVE = 0x808000
 LIME = 0x00FF00
 FUCHSIA = 0xFF00FF
+AQUA = 0x00FFFF
 PANEL_TEXT_X = 482
 CELL = 40
 FIELD = 10  # the field's top-left corner
@@ -154,6 +156,22 @@ def copy_with_undecodable_sound(build, folder, path):
         data.write(struct.pack('<H', 0x7A7A))
 
 
+LEVELS_PATH = '/zarvok/ZARVOK!.TXT'
+SOUND_LINE = (482, 170, 612, 195)  # the panel's sound line: left, top, right, bottom
+
+# Keys dispatched in one go: the page has queued them all before the game takes the first.
+QUEUE_KEYS = """
+for (const [key, code] of arguments[0])
+  document.getElementById('canvas').dispatchEvent(
+      new KeyboardEvent('keydown', {key: key, code: code, bubbles: true, cancelable: true}));
+"""
+
+FETCH_TEXT = """
+const done = arguments[arguments.length - 1];
+fetch(arguments[0]).then((answer) => answer.text()).then(done, (error) => done(null));
+"""
+
+
 # Run before the page's scripts: a decoder that never answers.
 SILENT_DECODER = """
 OfflineAudioContext.prototype.decodeAudioData = function () { return new Promise(() => {}); };
@@ -180,6 +198,7 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.driver = pagedriver.start_browser()
         self.addCleanup(self.driver.quit)
+        self.log_entries = []
         self.walls, self.player = shipped_level_one()
 
     def open_page(self):
@@ -193,9 +212,13 @@ class PageTest(unittest.TestCase):
         for key in keys:
             ActionChains(self.driver).send_keys(key).perform()
 
+    def browser_log(self):
+        """Every console entry of the page so far (the driver hands each entry out once)."""
+        self.log_entries.extend(self.driver.get_log('browser'))
+        return self.log_entries
+
     def console_errors(self):
-        return [entry['message'] for entry in self.driver.get_log('browser')
-                if entry['level'] == 'SEVERE']
+        return [entry['message'] for entry in self.browser_log() if entry['level'] == 'SEVERE']
 
     def wait_for_text(self, x, y, text, colour, point_size=15):
         found = poll(lambda: not text_defects(self.driver, read_picture(self.driver), x, y, text,
@@ -283,7 +306,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.console_errors(), [])
 
     def console_warnings(self):
-        return [entry['message'] for entry in self.driver.get_log('browser')
+        return [entry['message'] for entry in self.browser_log()
                 if entry['level'] == 'WARNING' and 'zarvok:' in entry['message']]
 
     def test_a_sound_the_browser_cannot_decode_leaves_the_game_silent_for_it_and_says_so(self):
@@ -506,6 +529,142 @@ class PageTest(unittest.TestCase):
         above = (self.player[0] - 1, self.player[1])
         self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), above), 15),
                         'the game did not go on after the box')
+
+    def remove_levels(self):
+        self.driver.execute_script('Module.FS.unlink(arguments[0]);', LEVELS_PATH)
+
+    def levels_failures(self):
+        """How often the game has said that its levels file is gone."""
+        return sum('zarvok: File not found' in error for error in self.console_errors())
+
+    def wait_for_box(self, failures):
+        """Waits for a box that the given count of failures has opened."""
+        self.assertTrue(poll(lambda: self.error_box() == 'File not found'
+                             and self.levels_failures() >= failures, 30),
+                        'no box for failure %d: %s' % (failures, self.console_errors()))
+        # The game waits while its box is open: no failure goes without its box.
+        self.assertEqual(self.levels_failures(), failures)
+
+    def close_box(self):
+        self.driver.find_element(By.CSS_SELECTOR, '#errorBox button').click()
+
+    def sound_line(self):
+        picture = read_picture(self.driver)
+        left, top, right, bottom = SOUND_LINE
+        return [picture.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
+
+    def test_keys_queued_before_a_box_reach_the_game_after_it_and_each_failure_shows_one_box(self):
+        # With the levels file gone, PgUp fails in a box; the keys queued behind it reach the
+        # game once the box is closed: S toggles the sound, Enter's new game fails in a box of
+        # its own. Closing a box shows the picture again but runs no paint, which would read
+        # the levels file and fail once more.
+        cases = {
+            'PgUp, S': ([('PageUp', 'PageUp'), ('s', 'KeyS')], 1),
+            'PgUp, Enter, S': ([('PageUp', 'PageUp'), ('Enter', 'Enter'), ('s', 'KeyS')], 2),
+        }
+        for name, (keys, boxes) in cases.items():
+            with self.subTest(name):
+                self.log_entries = []
+                self.open_page()
+                self.wait_for_level(self.walls)
+                sound_off = self.sound_line()
+                self.remove_levels()
+                self.driver.execute_script(QUEUE_KEYS, keys)
+                for failure in range(1, boxes + 1):
+                    self.wait_for_box(failure)
+                    if failure == 1:
+                        # Behind the box: what PgUp drew before its read of the file failed.
+                        self.wait_for_text(PANEL_TEXT_X, 60, 'Level: 2', AQUA)
+                    # A key typed while the box is open is the box's: this new game never runs.
+                    self.driver.execute_script(QUEUE_KEYS, [('Enter', 'Enter')])
+                    self.close_box()
+                self.assertTrue(poll(lambda: self.sound_line() != sound_off, 10),
+                                'the S queued before the box did not reach the game')
+                # A second S, pressed now, comes after whatever the last box left to run.
+                self.press('s')
+                self.assertTrue(poll(lambda: self.sound_line() == sound_off, 10))
+                self.assertIsNone(self.error_box())
+                self.assertEqual(self.levels_failures(), boxes)
+                self.assertFalse(self.driver.find_element(By.ID, 'ended').is_displayed())
+
+    def test_a_loss_of_focus_while_a_box_is_open_counts_only_when_the_page_lacks_it_after(self):
+        blur = "window.dispatchEvent(new Event('blur'));"
+        # What happens while the box is open, and whether the game then ends.
+        cases = {
+            'the focus comes back': (blur, False),
+            'the focus went to another window': ('document.hasFocus = () => false;' + blur, True),
+        }
+        for name, (script, ends) in cases.items():
+            with self.subTest(name):
+                self.open_page()
+                self.wait_for_level(self.walls)
+                self.remove_levels()
+                self.press(Keys.PAGE_UP)
+                self.assertEqual(poll(self.error_box, 10), 'File not found')
+                self.driver.execute_script(script)
+                self.close_box()
+                ended = self.driver.find_element(By.ID, 'ended')
+                # The game looks at the focus once the box's own focus changes have settled.
+                self.assertEqual(bool(poll(ended.is_displayed, 5)), ends)
+
+    def test_an_idle_reset_that_keeps_failing_shows_one_box_per_failure(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.drop_levels(levels_file([WALLED_IN_ENEMY]), 'easy.txt')
+        self.wait_for_level([(8, 5), (9, 4), (9, 6)], 'the dropped level')
+        self.press(Keys.ENTER, Keys.ARROW_UP, Keys.SPACE)
+        self.wait_for_text(PANEL_TEXT_X, 332, 'Victory !', LIME)
+        # The countdown after the victory lasts 650 sub-steps; its idle reset finds no file.
+        self.remove_levels()
+        for failure in range(1, 4):
+            self.wait_for_box(failure)
+            self.close_box()
+        self.assertFalse(self.driver.find_element(By.ID, 'ended').is_displayed())
+
+    def replay_link(self):
+        """The link to the last game's replay, while the page offers it."""
+        link = self.driver.find_element(By.ID, 'downloadReplay')
+        return link if link.is_displayed() else None
+
+    def replay_text(self, url):
+        return self.driver.execute_async_script(FETCH_TEXT, url)
+
+    def ended_game_replay(self):
+        """The replay the page offers once the game has ended: its URL and its text, checked
+        to be whole."""
+        link = poll(self.replay_link, 10)
+        self.assertIsNotNone(link, 'no replay offered when the game ended')
+        self.assertEqual(link.get_attribute('download'), 'zarvok-replay.txt')
+        url = link.get_attribute('href')
+        self.assertTrue(url.startswith('blob:'), url)
+        text = self.replay_text(url)
+        self.assertIsNotNone(text, 'the replay cannot be fetched from ' + url)
+        lines = text.splitlines()
+        self.assertEqual(lines[0], 'zarvok-replay 1')
+        events = [line.split() for line in lines if line.startswith('event ')]
+        self.assertEqual(lines[-1], 'end %d' % len(events))
+        return url, events
+
+    def test_every_ended_game_offers_its_replay_for_download(self):
+        self.open_page()
+        self.wait_for_level(self.walls)
+        self.assertIsNone(self.replay_link())
+        self.press(Keys.ESCAPE)
+        first_url, events = self.ended_game_replay()
+        self.assertEqual([event[2] for event in events[:2]], ['create', 'paint'])
+        self.assertEqual(events[-1][2:], ['key', '27'], 'the Esc that ended the game')
+        # The next game's replay takes the place of the first.
+        self.driver.find_element(By.ID, 'playAgain').click()
+        self.assertTrue(poll(lambda: self.replay_link() is None, 10))
+        self.wait_for_level(self.walls, 'level 1 after Play again')
+        self.press(Keys.ENTER, Keys.ESCAPE, Keys.ESCAPE)
+        second_url, events = self.ended_game_replay()
+        self.assertNotEqual(second_url, first_url)
+        self.assertIsNone(self.replay_text(first_url), 'the first replay is still kept')
+        keys = [event[3] for event in events if event[2] == 'key']
+        self.assertEqual(keys, ['13', '27', '27'])
+        # The browser says so when the fetch of the revoked replay fails.
+        self.assertEqual([error for error in self.console_errors() if first_url not in error], [])
 
     def test_the_page_losing_the_focus_ends_the_game(self):
         losses = {

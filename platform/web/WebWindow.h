@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/WindowBackend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+// The page as the form's window (its loop is the core's FormLoop): the page's queued events,
+// translated; the picture copied to the page's canvas; the page's error box. The page may also
+// ask for a new game (Play again, or a levels file given to it): that ends the running game.
+class WebWindow final : public WindowBackend {
+  public:
+    void openWindow(const TForm& form) override;
+    void showWindow() override;
+    void setCaption(const std::string& caption) override;
+
+    std::uint64_t nowUs() override;
+    void waitForEvents(int timeoutMs, EventSink& sink) override;
+    // Waits for the browser's next display frame, then takes what the page queued meanwhile.
+    void waitForNextFrame(EventSink& sink) override;
+
+    void present(const TCanvas& canvas, const std::vector<PixelArea>& areas, bool whole) override;
+    bool hasFocus() override;
+    BoxOutcome showBox(const std::string& title, const std::string& message,
+                       EventSink& sink) override;
+
+    // Whether the page asked for a new game while one ran; the request is taken.
+    bool takeRestart();
+    // Shows that the game has ended and waits until the page asks for a new one.
+    void waitForRestart();
+
+  private:
+    void takeEvents(EventSink& sink);
+    void postClick(const int* values, EventSink& sink) const;
+    void fitCanvas();
+    void showArea(const TCanvas& canvas, const PixelArea& area);
+
+    int pictureWidth_ = 0; // the form's picture, kept for sizing the canvas between games
+    int pictureHeight_ = 0;
+    bool restart_ = false;
+    std::vector<std::uint8_t> rgba_; // the picture as last shown, in the canvas's RGBA
+};
+
+} // namespace zarvok
