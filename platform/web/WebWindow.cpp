@@ -137,10 +137,9 @@ bool WebWindow::hasFocus() {
 }
 
 // The page's box is modal: what the page queues while it is open waits there for the game.
-// Behind it the canvas shows what the failing handler drew before its error, as a window whose
-// drawing shows at once would.
+// Behind it the canvas shows what the failing handler drew before its error (the loop showed it).
 BoxOutcome WebWindow::showBox(const std::string& title, const std::string& message,
-                              EventSink& sink) {
+                              EventSink& /*sink*/) {
     zarvok_show_box(title.c_str(), message.c_str());
     return BoxOutcome::Dismissed;
 }

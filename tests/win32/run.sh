@@ -13,7 +13,7 @@ export WINEPREFIX=$PWD/$BUILD_DIR/wine
 export WINEDEBUG=-all
 
 # shellcheck disable=SC2086
-if ! (ensure_packages $WINDOWS_PACKAGES libgtest-dev libx11-dev xvfb xdotool pkg-config g++); then
+if ! (ensure_packages $WINDOWS_PACKAGES libgtest-dev libx11-dev xvfb xdotool openbox pkg-config g++); then
     echo "SKIPPED: the Windows tests need Debian's mingw-w64 and Wine packages, which cannot be" \
         "installed here" >&2
     exit 0
