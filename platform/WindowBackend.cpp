@@ -8,6 +8,11 @@ namespace {
 constexpr std::uint64_t FrameUs = 1'000'000 / 60;
 }
 
+std::uint64_t ticksToMicroseconds(std::uint64_t ticks, std::uint64_t frequency) {
+    if (frequency == 0) return 0;
+    return ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
+}
+
 void WindowBackend::waitForNextFrame(EventSink& sink) {
     if (sink.endRequested()) return;
     std::uint64_t now = nowUs();

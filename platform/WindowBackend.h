@@ -27,6 +27,10 @@ enum class BoxOutcome {
     Unavailable, // it could not be shown
 };
 
+// Microseconds of a counter that runs at frequency ticks a second, in two parts so that the
+// product never overflows (a nanosecond counter times a million would after five hours).
+std::uint64_t ticksToMicroseconds(std::uint64_t ticks, std::uint64_t frequency);
+
 class WindowBackend {
   public:
     virtual ~WindowBackend() = default;

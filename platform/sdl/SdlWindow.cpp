@@ -287,7 +287,7 @@ void SdlWindow::setCaption(const std::string& caption) {
 }
 
 std::uint64_t SdlWindow::nowUs() {
-    return SDL_GetPerformanceCounter() * 1'000'000 / SDL_GetPerformanceFrequency();
+    return ticksToMicroseconds(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
 }
 
 void SdlWindow::waitForEvents(int timeoutMs, EventSink& sink) {

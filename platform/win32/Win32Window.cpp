@@ -237,10 +237,7 @@ void Win32Window::setCaption(const std::string& caption) {
 std::uint64_t Win32Window::nowUs() {
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
-    const auto ticks = std::uint64_t(counter.QuadPart);
-    const auto frequency = std::uint64_t(counterFrequency_);
-    // In two parts, so that the product never overflows.
-    return ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
+    return ticksToMicroseconds(std::uint64_t(counter.QuadPart), std::uint64_t(counterFrequency_));
 }
 
 void Win32Window::waitForEvents(int timeoutMs, EventSink& sink) {

@@ -167,5 +167,23 @@ TEST_F(FormLoopTest, ARecordingHasEveryHandlerWithItsTimeAndErrors) {
     EXPECT_TRUE(steps[2].picture.has_value());
 }
 
+// A backend's clock in microseconds from a fast counter: exact, and without overflow however
+// long the machine has run (a nanosecond counter times a million overflows after five hours).
+TEST(TicksToMicroseconds, IsExactAndNeverOverflows) {
+    const struct {
+        std::uint64_t ticks;
+        std::uint64_t frequency;
+        std::uint64_t micros;
+    } cases[] = {
+        {0, 1'000'000'000, 0},
+        {1'999, 1'000'000'000, 1},
+        {18'500'000'000'000, 1'000'000'000, 18'500'000'000}, // 5 h 8 min of nanoseconds
+        {365ull * 86'400 * 1'000'000'000, 1'000'000'000, 365ull * 86'400 * 1'000'000}, // a year
+        {10'000'001, 10'000'000, 1'000'000}, // Windows' 10 MHz counter
+        {30ull * 86'400 * 10'000'000 + 5, 10'000'000, 30ull * 86'400 * 1'000'000}, // 30 days
+    };
+    for (const auto& c : cases) EXPECT_EQ(ticksToMicroseconds(c.ticks, c.frequency), c.micros);
+}
+
 } // namespace
 } // namespace zarvok::test
