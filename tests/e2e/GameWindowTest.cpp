@@ -594,8 +594,18 @@ std::string boxClosingName(const ::testing::TestParamInfo<BoxClosing>& info) {
 
 class BoxClosingTest : public GameWindowTest, public ::testing::WithParamInterface<BoxClosing> {
   protected:
-    // The OK button sits at the right of the box's bottom strip.
+    // The OK button sits at the right of the box's bottom strip. The click waits until the box
+    // shows its picture: before that, the server may hand the click to the window below.
     void clickOk(XClient::WindowId box) {
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                const Snapshot shot = x_->grab(box);
+                return !shot.pixels.empty() &&
+                       std::any_of(shot.pixels.begin(), shot.pixels.end(),
+                                   [&](std::uint32_t pixel) { return pixel != shot.pixels[0]; });
+            },
+            StartTimeout))
+            << "the box shows no picture";
         const auto [width, height] = x_->size(box);
         ASSERT_TRUE(xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(box),
                                                std::to_string(width - 12 - 44),
