@@ -110,11 +110,6 @@ std::string difference(const ReplayStep& recorded, const ReplayStep& played,
     return {};
 }
 
-bool timerRuns(TForm& form) {
-    const TTimer* timer = form.FormTimer();
-    return timer && timer->Enabled && timer->OnTimer;
-}
-
 } // namespace
 
 Replay playRecorded(FormLoop& loop, const GameMedia& media) {
@@ -159,7 +154,7 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
         const std::string where = "replay: event " + std::to_string(index + 1) + " (" +
                                   describe(step.event) + " at " + std::to_string(step.atMs) +
                                   " ms)";
-        if (step.event.kind == FormEvent::Kind::Timer && !timerRuns(*form)) {
+        if (step.event.kind == FormEvent::Kind::Timer && !timerRuns(form->FormTimer())) {
             err << where << " differs: the timer is off\n";
             return ReplayDiffersStatus;
         }

@@ -179,8 +179,7 @@ bool FormLoop::runHandlerOf(const FormEvent& event) {
     case FormEvent::Kind::FocusLost: return runHandler([&form] { form.FormDeactivate(); }, *this);
     case FormEvent::Kind::Timer: {
         TTimer* timer = form.FormTimer();
-        if (!timer || !timer->Enabled || !timer->OnTimer) return false;
-        return runHandler(timer->OnTimer, *this);
+        return timerRuns(timer) && runHandler(timer->OnTimer, *this);
     }
     default: return false;
     }
@@ -249,8 +248,7 @@ void FormLoop::post(const FormEvent& event) {
         return;
     }
     if (boxAftermath_.open() && !isInput(event.kind)) {
-        if (event.kind != FormEvent::Kind::Create && event.kind != FormEvent::Kind::Timer)
-            presentWhole();
+        presentWhole();
         return;
     }
     queue_.push_back(event);
@@ -262,10 +260,7 @@ bool FormLoop::dispatch(TForm& form, const FormEvent& event) {
         shown_ = true;
         wholePending_ = false;
     }
-    if (event.kind == FormEvent::Kind::Timer) {
-        const TTimer* timer = form.FormTimer();
-        if (!timer || !timer->Enabled || !timer->OnTimer) return false;
-    }
+    if (event.kind == FormEvent::Kind::Timer && !timerRuns(form.FormTimer())) return false;
     return runFormHandler(event);
 }
 

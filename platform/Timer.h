@@ -10,4 +10,9 @@ struct TTimer {
     std::function<void()> OnTimer;
 };
 
+// Whether a form's timer fires now: it exists, is enabled and has a handler.
+inline bool timerRuns(const TTimer* timer) {
+    return timer && timer->Enabled && timer->OnTimer;
+}
+
 } // namespace zarvok

@@ -112,8 +112,7 @@ bool HeadlessPlatform::deactivate(TForm& form) {
 }
 
 bool HeadlessPlatform::tick(TForm& form) {
-    const TTimer* timer = form.FormTimer();
-    if (!timer || !timer->Enabled || !timer->OnTimer) return false;
+    if (!timerRuns(form.FormTimer())) return false;
     loop.dispatch(form, FormEvent{FormEvent::Kind::Timer});
     return true;
 }

@@ -43,6 +43,12 @@ LevelRows makeLevel(Cell player, const std::vector<Cell>& enemies, const std::ve
     return rows;
 }
 
+std::vector<Cell> columnSevenCorridor() {
+    std::vector<Cell> walls;
+    for (int row = 2; row <= 10; ++row) walls.insert(walls.end(), {{row, 6}, {row, 8}});
+    return walls;
+}
+
 void GameFixture::SetUp() {
     gameFolder = std::make_unique<GameFolder>(ZARVOK_GAME_DIR_PATH);
     folder = gameFolder->path();

@@ -38,6 +38,10 @@ struct Cell {
 LevelRows makeLevel(Cell player, const std::vector<Cell>& enemies,
                     const std::vector<Cell>& walls = {});
 
+// Walls on both sides of column 7 from the top down to row 10: an enemy there can only move up
+// and down, in line with a player below it.
+std::vector<Cell> columnSevenCorridor();
+
 class GameFixture : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -89,15 +89,7 @@ class ChangedAreasTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        writeLevels({makeLevel({12, 7}, {{3, 7}}, corridor())}, quietEnemies());
-    }
-
-    // Walls on both sides of column 7 from the top down to row 10: the enemy can only move up
-    // and down in line with the player below it.
-    static std::vector<Cell> corridor() {
-        std::vector<Cell> walls;
-        for (int row = 2; row <= 10; ++row) walls.insert(walls.end(), {{row, 6}, {row, 8}});
-        return walls;
+        writeLevels({makeLevel({12, 7}, {{3, 7}}, columnSevenCorridor())}, quietEnemies());
     }
 
     static Settings quietEnemies() {

@@ -180,14 +180,6 @@ class GoldenReplayMaker : public GameFixture {
         return chosen;
     }
 
-    // Walls on both sides of column 7 from the top down to row 10: the enemy moves up and down
-    // in line with the player below it.
-    static std::vector<Cell> corridor() {
-        std::vector<Cell> walls;
-        for (int row = 2; row <= 10; ++row) walls.insert(walls.end(), {{row, 6}, {row, 8}});
-        return walls;
-    }
-
     // The opening's frames take the first three seconds; the scripts start after them.
     static constexpr std::uint64_t Opening = 3000;
 
@@ -197,7 +189,7 @@ class GoldenReplayMaker : public GameFixture {
 };
 
 TEST_F(GoldenReplayMaker, Victory) {
-    writeLevels({makeLevel({12, 7}, {{3, 7}}, corridor())}, settings("1.5", "3"));
+    writeLevels({makeLevel({12, 7}, {{3, 7}}, columnSevenCorridor())}, settings("1.5", "3"));
     window.at(Opening + 100, key(vk::Return));
     window.at(Opening + 700, key(vk::Up));
     window.at(Opening + 1300, key(vk::Up));
@@ -207,7 +199,7 @@ TEST_F(GoldenReplayMaker, Victory) {
 }
 
 TEST_F(GoldenReplayMaker, Defeat) {
-    writeLevels({makeLevel({12, 7}, {{3, 7}}, corridor())}, settings("0.2", "1"));
+    writeLevels({makeLevel({12, 7}, {{3, 7}}, columnSevenCorridor())}, settings("0.2", "1"));
     window.at(Opening + 100, key(vk::Return));
     untilDone(Opening + 200, 100, [this] { return played->S.Message2 == "Defeat !"; });
     EXPECT_EQ(record("defeat").Message2, "Defeat !");
@@ -239,7 +231,7 @@ TEST_F(GoldenReplayMaker, ErrorBoxAndItsAftermath) {
 }
 
 TEST_F(GoldenReplayMaker, FailingIdleReset) {
-    writeLevels({makeLevel({12, 7}, {{3, 7}}, corridor())}, settings("0.2", "1"));
+    writeLevels({makeLevel({12, 7}, {{3, 7}}, columnSevenCorridor())}, settings("0.2", "1"));
     window.at(Opening + 100, key(vk::Return));
     bool removed = false;
     untilDone(Opening + 200, 100, [this, &removed] {
