@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/FileError.h"
+
 #include <exception>
 
 namespace zarvok {
@@ -8,6 +10,12 @@ bool runHandler(const std::function<void()>& handler, ErrorReporter& errors) {
     try {
         handler();
         return true;
+    } catch (const EFileError& error) {
+        if (error.File.empty()) {
+            errors.showError(error.what());
+        } else {
+            errors.showFileError(error.what(), error.File);
+        }
     } catch (const std::exception& error) {
         errors.showError(error.what());
     } catch (...) {

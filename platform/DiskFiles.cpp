@@ -8,7 +8,7 @@ namespace zarvok {
 std::vector<std::uint8_t> DiskFiles::read(const std::string& path) {
     int error = 0;
     std::vector<std::uint8_t> bytes = readWholeFile(path, error);
-    if (error != 0) raiseIoError(error);
+    if (error != 0) raiseIoError(error, path);
     return bytes;
 }
 

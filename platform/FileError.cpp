@@ -34,8 +34,24 @@ std::string readFailure(const std::string& path) {
     return unreadable ? ioErrorMessage(readError) : std::string();
 }
 
-void raiseIoError(int errorCode) {
-    throw EInOutError(errorCode, ioErrorMessage(errorCode));
+void raiseIoError(int errorCode, const std::string& file) {
+    throw EInOutError(errorCode, ioErrorMessage(errorCode), file);
+}
+
+void raisePictureError(const std::string& path, const std::string& reason) {
+    throw EFileError("Cannot load picture \"" + path + "\": " + reason, path);
+}
+
+void raiseSoundError(const std::string& path, const std::string& reason) {
+    throw EFileError("Cannot open sound \"" + path + "\": " + reason, path);
+}
+
+std::string lookedForLine(const std::string& file) {
+    std::filesystem::path path = pathFromUtf8(file);
+    if (!path.is_absolute()) path = pathFromUtf8(utf8CurrentFolder()) / path;
+    path = path.lexically_normal();
+    return "Looked for \"" + utf8Path(path.filename()) + "\" in \"" +
+           utf8Path(path.parent_path()) + "\".";
 }
 
 } // namespace zarvok

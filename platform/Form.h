@@ -19,6 +19,7 @@ inline constexpr std::uint16_t Up = 0x26;
 inline constexpr std::uint16_t Right = 0x27;
 inline constexpr std::uint16_t Down = 0x28;
 inline constexpr std::uint16_t KeyS = 0x53;
+inline constexpr std::uint16_t F11 = 0x7A; // never the game's: it switches full screen
 } // namespace vk
 
 // How a form's window first appears: its caption, its place on the screen, the size of its

@@ -1,6 +1,7 @@
 #include "platform/FormLoop.h"
 
 #include "platform/Application.h"
+#include "platform/FileError.h"
 #include "platform/PictureChecksum.h"
 #include "platform/Replay.h"
 
@@ -227,16 +228,31 @@ void FormLoop::presentPacedFrame() {
 }
 
 void FormLoop::showError(const std::string& message) {
-    if (echo_) *echo_ << "zarvok: " << message << std::endl;
+    report(message, "");
+}
+
+void FormLoop::showFileError(const std::string& message, const std::string& file) {
+    report(message, lookedForLine(file));
+}
+
+// The message, and where given the line that says where its file was looked for: on the echo,
+// in the recording (the message alone, which is the same in any folder) and in the box.
+void FormLoop::report(const std::string& message, const std::string& where) {
+    if (echo_) {
+        *echo_ << "zarvok: " << message << '\n';
+        if (!where.empty()) *echo_ << "zarvok: " << where << '\n';
+        echo_->flush();
+    }
     if (recorder_) recorder_->error(message);
     // Once the program is asked to end, the errors of the handler still running go to stderr.
     if (quit_) return;
     const std::string title = form_ ? form_->ErrorBoxTitle : "Error";
+    const std::string text = boxSaysWhere_ && !where.empty() ? message + "\n" + where : message;
     // Behind the box, the window shows what the handler drew until its error, as a window drawn
     // on at once would.
     present();
     boxAftermath_.opened();
-    if (backend_.showBox(title, message, *this) == BoxOutcome::Quit) quit_ = true;
+    if (backend_.showBox(title, text, *this) == BoxOutcome::Quit) quit_ = true;
     boxAftermath_.closed(nowMs());
 }
 

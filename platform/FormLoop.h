@@ -39,6 +39,9 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
 
     // Where reported errors are echoed, "zarvok: <message>" (stderr by default; none: null).
     void setErrorEcho(std::ostream* echo) { echo_ = echo; }
+    // Whether the box of an error met with a file says under its message where the file was
+    // looked for, as the echo always does (for a program whose output nobody sees).
+    void setBoxSaysWhere(bool says) { boxSaysWhere_ = says; }
 
     // Opens the window, runs FormCreate, shows the window with a first paint and runs the form's
     // events until it closes or the program is asked to end. Returns the exit status.
@@ -59,6 +62,8 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     void presentPacedFrame() override;
     // "zarvok: <message>" on stderr and an error box over the window.
     void showError(const std::string& message) override;
+    // The same, with a line under the message on where the file was looked for.
+    void showFileError(const std::string& message, const std::string& file) override;
 
   private:
     void post(const FormEvent& event) override;
@@ -81,12 +86,14 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     void presentWhole();
     void waitUntil(std::uint64_t atMs);
     void handleDuringReplay(const FormEvent& event);
+    void report(const std::string& message, const std::string& where);
 
     WindowBackend& backend_;
     TForm* form_ = nullptr;
     SoundDevice* sound_ = nullptr;
     ReplayRecorder* recorder_ = nullptr;
     std::ostream* echo_;
+    bool boxSaysWhere_ = false;
     bool replaying_ = false;
     std::uint64_t startMs_ = 0;
     bool comparesWithShown_ = true;

@@ -941,7 +941,7 @@ std::vector<std::uint8_t> ReplayPlayback::read(const std::string& path) {
         throw ReplayMismatch("the game asked for the file " + echoed(path) +
                              " where the replay has " + describe(reading));
     }
-    if (reading.error != 0) raiseIoError(reading.error);
+    if (reading.error != 0) raiseIoError(reading.error, path);
     return contentOf(reading);
 }
 

@@ -102,6 +102,10 @@ class ErrorReporter {
   public:
     virtual ~ErrorReporter() = default;
     virtual void showError(const std::string& message) = 0;
+    // An error met with a file, named as the game named it: by default its message alone.
+    virtual void showFileError(const std::string& message, const std::string& /*file*/) {
+        showError(message);
+    }
 };
 
 // Everything the form needs from its backend.

@@ -12,7 +12,7 @@ constexpr std::uint8_t CtrlZ = 26;
 std::vector<std::uint8_t> readOrRaise(const std::string& path) {
     int error = 0;
     std::vector<std::uint8_t> bytes = readWholeFile(path, error);
-    if (error != 0) raiseIoError(error);
+    if (error != 0) raiseIoError(error, path);
     return bytes;
 }
 

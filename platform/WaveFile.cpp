@@ -55,13 +55,12 @@ std::string waveFileFault(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<std::uint8_t> readWaveFile(const std::string& path) {
-    const std::string failure = "Cannot open sound \"" + path + "\": ";
     int error = 0;
     std::vector<std::uint8_t> bytes = readWholeFile(path, error);
-    if (error != 0) throw EFileError(failure + ioErrorMessage(error));
-    if (bytes.empty()) throw EFileError(failure + "the file is empty");
+    if (error != 0) raiseSoundError(path, ioErrorMessage(error));
+    if (bytes.empty()) raiseSoundError(path, "the file is empty");
     const std::string fault = waveFileFault(bytes);
-    if (!fault.empty()) throw EFileError(failure + fault);
+    if (!fault.empty()) raiseSoundError(path, fault);
     return bytes;
 }
 

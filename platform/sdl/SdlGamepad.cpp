@@ -1,42 +1,28 @@
 #include "platform/sdl/SdlGamepad.h"
 
-#include "platform/Form.h"
-
 namespace zarvok {
 
 namespace {
 
-std::optional<std::uint16_t> dpadKey(Uint8 button) {
+std::optional<PadButton> padButton(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return vk::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return vk::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return vk::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return vk::Right;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
     default: return std::nullopt;
     }
-}
-
-FormEvent held(FormEvent::Kind kind, std::uint16_t key, HoldSource source) {
-    FormEvent event{kind};
-    event.key = key;
-    event.source = source;
-    return event;
 }
 
 } // namespace
-
-std::optional<std::uint16_t> gamepadButtonKey(Uint8 button) {
-    if (const std::optional<std::uint16_t> direction = dpadKey(button)) return direction;
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return vk::Space;
-    case SDL_CONTROLLER_BUTTON_START: return vk::Return;
-    case SDL_CONTROLLER_BUTTON_BACK: return vk::Escape;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return vk::Prior;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return vk::Next;
-    case SDL_CONTROLLER_BUTTON_Y: return vk::KeyS;
-    default: return std::nullopt;
-    }
-}
 
 SdlGamepads::SdlGamepads() {
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -51,34 +37,23 @@ std::optional<FormEvent> SdlGamepads::translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: deviceAdded(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: return deviceRemoved(event.cdevice.which);
-    case SDL_CONTROLLERBUTTONDOWN: return remember(event.cbutton.which, buttonDown(event.cbutton));
-    case SDL_CONTROLLERBUTTONUP: return buttonUp(event.cbutton);
-    case SDL_CONTROLLERAXISMOTION: return remember(event.caxis.which, axisMotion(event.caxis));
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const std::optional<PadButton> button = padButton(event.cbutton.button);
+        if (!button) break;
+        if (event.type == SDL_CONTROLLERBUTTONDOWN)
+            return pads_.buttonDown(event.cbutton.which, *button);
+        return pads_.buttonUp(event.cbutton.which, *button);
+    }
+    case SDL_CONTROLLERAXISMOTION: return axisMotion(event.caxis);
     default: break;
     }
     return std::nullopt;
 }
 
-std::optional<FormEvent> SdlGamepads::buttonDown(const SDL_ControllerButtonEvent& event) {
-    if (const std::optional<std::uint16_t> direction = dpadKey(event.button))
-        return held(FormEvent::Kind::HoldKey, *direction, HoldSource::Buttons);
-    const std::optional<std::uint16_t> key = gamepadButtonKey(event.button);
-    if (!key) return std::nullopt;
-    FormEvent pressed{FormEvent::Kind::Key};
-    pressed.key = *key;
-    return pressed;
-}
-
-std::optional<FormEvent> SdlGamepads::buttonUp(const SDL_ControllerButtonEvent& event) {
-    const std::optional<std::uint16_t> direction = dpadKey(event.button);
-    if (!direction) return std::nullopt;
-    return held(FormEvent::Kind::ReleaseKey, *direction, HoldSource::Buttons);
-}
-
-// The stick gives a direction when it leans far enough; a change of direction lets the old one
-// go as the new one is held (the hold replaces it).
+// SDL reports each axis on its own; the stick's direction takes both.
 std::optional<FormEvent> SdlGamepads::axisMotion(const SDL_ControllerAxisEvent& event) {
-    Stick& stick = sticks_[event.which];
+    SDL_Point& stick = sticks_[event.which];
     if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         stick.x = event.value;
     } else if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) {
@@ -86,13 +61,7 @@ std::optional<FormEvent> SdlGamepads::axisMotion(const SDL_ControllerAxisEvent& 
     } else {
         return std::nullopt;
     }
-    const std::optional<std::uint16_t> direction =
-        stickDirection(stick.x, stick.y, stick.direction);
-    if (direction == stick.direction) return std::nullopt;
-    const std::optional<std::uint16_t> previous = stick.direction;
-    stick.direction = direction;
-    if (direction) return held(FormEvent::Kind::HoldKey, *direction, HoldSource::Stick);
-    return held(FormEvent::Kind::ReleaseKey, *previous, HoldSource::Stick);
+    return pads_.stickMoved(event.which, stick.x, stick.y);
 }
 
 void SdlGamepads::deviceAdded(int deviceIndex) {
@@ -107,26 +76,14 @@ void SdlGamepads::deviceAdded(int deviceIndex) {
     open_[instance] = controller;
 }
 
-std::optional<FormEvent> SdlGamepads::remember(SDL_JoystickID instance,
-                                               std::optional<FormEvent> event) {
-    if (event && event->kind == FormEvent::Kind::HoldKey) lastHold_[instance] = *event;
-    return event;
-}
-
-// A controller that goes lets go of what it held last.
 std::optional<FormEvent> SdlGamepads::deviceRemoved(SDL_JoystickID instance) {
-    std::optional<FormEvent> released;
-    if (const auto last = lastHold_.find(instance); last != lastHold_.end()) {
-        released = held(FormEvent::Kind::ReleaseKey, last->second.key, last->second.source);
-        lastHold_.erase(last);
-    }
     sticks_.erase(instance);
     const auto found = open_.find(instance);
     if (found != open_.end()) {
         SDL_GameControllerClose(found->second);
         open_.erase(found);
     }
-    return released;
+    return pads_.removed(instance);
 }
 
 } // namespace zarvok

@@ -8,12 +8,12 @@ namespace zarvok {
 
 Picture SdlPictureLoader::load(const std::string& path) {
     const std::string failure = readFailure(path);
-    if (!failure.empty()) throw EFileError("Cannot load picture \"" + path + "\": " + failure);
+    if (!failure.empty()) raisePictureError(path, failure);
     SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-    if (!loaded) throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());
+    if (!loaded) raisePictureError(path, SDL_GetError());
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
     SDL_FreeSurface(loaded);
-    if (!rgb) throw EFileError("Cannot load picture \"" + path + "\": " + SDL_GetError());
+    if (!rgb) raisePictureError(path, SDL_GetError());
     Picture picture;
     picture.width = rgb->w;
     picture.height = rgb->h;

@@ -13,10 +13,6 @@ namespace zarvok {
 
 namespace {
 
-[[noreturn]] void failToOpen(const std::string& path, const std::string& reason) {
-    throw EFileError("Cannot open sound \"" + path + "\": " + reason);
-}
-
 // A wave file's samples as SDL read them, in the file's own format.
 class DecodedWave {
   public:
@@ -37,35 +33,36 @@ class DecodedWave {
 void checkReadable(const std::string& path) {
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) failToOpen(path, ioErrorMessage(errno != 0 ? errno : EIO));
+    if (!file) raiseSoundError(path, ioErrorMessage(errno != 0 ? errno : EIO));
     errno = 0;
     const bool empty = std::fgetc(file) == EOF;
     const bool unreadable = std::ferror(file) != 0;
     const int readError = errno != 0 ? errno : EIO;
     std::fclose(file);
-    if (unreadable) failToOpen(path, ioErrorMessage(readError));
-    if (empty) failToOpen(path, "the file is empty");
+    if (unreadable) raiseSoundError(path, ioErrorMessage(readError));
+    if (empty) raiseSoundError(path, "the file is empty");
 }
 
 DecodedWave::DecodedWave(const std::string& path) {
     checkReadable(path);
     // A wave file cut short is an error, not a shorter sound.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    if (!SDL_LoadWAV(path.c_str(), &format_, &buffer_, &length_)) failToOpen(path, SDL_GetError());
+    if (!SDL_LoadWAV(path.c_str(), &format_, &buffer_, &length_))
+        raiseSoundError(path, SDL_GetError());
 }
 
 std::vector<std::int16_t> DecodedWave::inPlaybackFormat(const std::string& path) const {
     SDL_AudioCVT conversion;
     if (SDL_BuildAudioCVT(&conversion, format_.format, format_.channels, format_.freq, AUDIO_S16SYS,
                           PlaybackChannels, PlaybackFrequency) < 0) {
-        failToOpen(path, std::string("cannot convert it (") + SDL_GetError() + ")");
+        raiseSoundError(path, std::string("cannot convert it (") + SDL_GetError() + ")");
     }
     std::vector<Uint8> work(std::size_t(length_) * std::size_t(std::max(conversion.len_mult, 1)));
     std::copy(buffer_, buffer_ + length_, work.begin());
     conversion.buf = work.data();
     conversion.len = int(length_);
     if (conversion.needed && SDL_ConvertAudio(&conversion) != 0) {
-        failToOpen(path, std::string("cannot convert it (") + SDL_GetError() + ")");
+        raiseSoundError(path, std::string("cannot convert it (") + SDL_GetError() + ")");
     }
     const std::size_t bytes = conversion.needed ? std::size_t(conversion.len_cvt) : length_;
     std::vector<std::int16_t> samples(bytes / sizeof(std::int16_t));

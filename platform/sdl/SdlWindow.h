@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Services.h"
 #include "platform/WindowBackend.h"
-#include "platform/sdl/WindowOptions.h"
+#include "platform/WindowMode.h"
 
 #include <cstdint>
 #include <memory>

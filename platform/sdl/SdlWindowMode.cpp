@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindowMode.h"
 
+#include "platform/Form.h"
+
 namespace zarvok {
 
 namespace {
@@ -8,16 +10,19 @@ bool isFullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-bool onlyAlt(Uint16 modifiers) {
-    const Uint16 held = modifiers & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
-    return held != 0 && (held & ~KMOD_ALT) == 0;
+// The virtual key of the keys that may switch the window mode; 0 for every other key.
+std::uint16_t windowModeVirtualKey(SDL_Keycode key) {
+    if (key == SDLK_F11) return vk::F11;
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return vk::Return;
+    return 0;
 }
 
 } // namespace
 
 bool isWindowModeCombination(const SDL_Keysym& key) {
-    if (key.sym == SDLK_F11) return true;
-    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && onlyAlt(key.mod);
+    const HeldModifiers held{(key.mod & KMOD_ALT) != 0, (key.mod & KMOD_CTRL) != 0,
+                             (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_GUI) != 0};
+    return isWindowModeCombination(windowModeVirtualKey(key.sym), held);
 }
 
 bool isWindowModeKey(const SDL_KeyboardEvent& event) {

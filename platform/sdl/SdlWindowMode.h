@@ -1,6 +1,6 @@
 #pragma once
 // Window or desktop full screen: the keys that switch, and how the window opens.
-#include "platform/sdl/WindowOptions.h"
+#include "platform/WindowMode.h"
 
 #include <SDL.h>
 

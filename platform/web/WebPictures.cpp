@@ -24,19 +24,15 @@ std::string absolutePath(const std::string& path) {
     return (folder == "/" ? folder : folder + "/") + path;
 }
 
-[[noreturn]] void failToLoad(const std::string& path, const std::string& reason) {
-    throw EFileError("Cannot load picture \"" + path + "\": " + reason);
-}
-
 } // namespace
 
 Picture WebPictureLoader::load(const std::string& path) {
     const FileStart start = readFileStart(path, 1);
-    if (!start.failure.empty()) failToLoad(path, start.failure);
+    if (!start.failure.empty()) raisePictureError(path, start.failure);
     const std::string decoded = absolutePath(path);
     Picture picture;
     if (zarvok_picture_size(decoded.c_str(), &picture.width, &picture.height) == 0)
-        failToLoad(path, "the browser cannot decode it");
+        raisePictureError(path, "the browser cannot decode it");
     std::vector<std::uint8_t> rgba(std::size_t(picture.width) * std::size_t(picture.height) * 4);
     zarvok_copy_picture(decoded.c_str(), rgba.data());
     picture.pixels.resize(rgba.size() / 4);

@@ -25,10 +25,6 @@ class WebSound final : public Sound {
 
 constexpr std::size_t RiffHeaderBytes = 12;
 
-[[noreturn]] void failToOpen(const std::string& path, const std::string& reason) {
-    throw EFileError("Cannot open sound \"" + path + "\": " + reason);
-}
-
 std::uint32_t littleEndian32(const std::uint8_t* bytes) {
     return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
            std::uint32_t(bytes[3]) << 24;
@@ -42,14 +38,14 @@ bool startsWith(const std::uint8_t* bytes, const char* tag) {
 // its header says (a wave file cut short is an error, not a shorter sound).
 void checkWaveFile(const std::string& path) {
     const FileStart start = readFileStart(path, RiffHeaderBytes);
-    if (!start.failure.empty()) failToOpen(path, start.failure);
-    if (start.size == 0) failToOpen(path, "the file is empty");
+    if (!start.failure.empty()) raiseSoundError(path, start.failure);
+    if (start.size == 0) raiseSoundError(path, "the file is empty");
     const std::uint8_t* header = start.bytes.data();
     if (start.bytes.size() < RiffHeaderBytes || !startsWith(header, "RIFF") ||
         !startsWith(header + 8, "WAVE"))
-        failToOpen(path, "it is not a wave file");
+        raiseSoundError(path, "it is not a wave file");
     if (std::uint64_t(littleEndian32(header + 4)) + 8 > start.size)
-        failToOpen(path, "the file is cut short");
+        raiseSoundError(path, "the file is cut short");
 }
 
 } // namespace

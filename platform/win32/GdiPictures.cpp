@@ -9,16 +9,12 @@ namespace zarvok {
 
 namespace {
 
-[[noreturn]] void failToLoad(const std::string& path, const std::string& reason) {
-    throw EFileError("Cannot load picture \"" + path + "\": " + reason);
-}
-
 // The bitmap's pixels as 0x00RRGGBB, whatever its depth in the file.
 Picture readPixels(HBITMAP bitmap, const std::string& path) {
     BITMAP shape{};
     if (GetObjectW(bitmap, sizeof shape, &shape) == 0 || shape.bmWidth <= 0 ||
         shape.bmHeight <= 0) {
-        failToLoad(path, "it has no pixels");
+        raisePictureError(path, "it has no pixels");
     }
     Picture picture;
     picture.width = shape.bmWidth;
@@ -29,7 +25,7 @@ Picture readPixels(HBITMAP bitmap, const std::string& path) {
     const int rows = GetDIBits(screen, bitmap, 0, UINT(picture.height), picture.pixels.data(),
                                &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
-    if (rows != picture.height) failToLoad(path, "its pixels cannot be read");
+    if (rows != picture.height) raisePictureError(path, "its pixels cannot be read");
     for (std::uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;
     return picture;
 }
@@ -39,13 +35,13 @@ Picture readPixels(HBITMAP bitmap, const std::string& path) {
 Picture GdiPictureLoader::load(const std::string& path) {
     int error = 0;
     const std::vector<std::uint8_t> bytes = readWholeFile(path, error);
-    if (error != 0) failToLoad(path, ioErrorMessage(error));
+    if (error != 0) raisePictureError(path, ioErrorMessage(error));
     // LoadImage trusts the headers: a damaged file is turned away before it gets there.
     const std::string fault = bitmapFileFault(bytes);
-    if (!fault.empty()) failToLoad(path, fault);
+    if (!fault.empty()) raisePictureError(path, fault);
     HANDLE loaded = LoadImageW(nullptr, widen(path).c_str(), IMAGE_BITMAP, 0, 0,
                                LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!loaded) failToLoad(path, "it is not a bitmap Windows can read");
+    if (!loaded) raisePictureError(path, "it is not a bitmap Windows can read");
     HBITMAP bitmap = static_cast<HBITMAP>(loaded);
     try {
         Picture picture = readPixels(bitmap, path);

@@ -1,6 +1,7 @@
 // The reasons the game gives for a levels file it cannot read, each brought about for real
 // through the game's own reader where the system allows it, and the wording of every code.
 #include "platform/FileError.h"
+#include "platform/FilePath.h"
 #include "platform/TextFile.h"
 #include "support/GameFixture.h"
 
@@ -28,6 +29,32 @@ TEST(IoErrorMessage, WordsEveryCodeAsTheGameReportsIt) {
         {ENOSPC, "I/O error 28"},
     };
     for (const Case& c : cases) EXPECT_EQ(ioErrorMessage(c.code), c.message) << c.code;
+}
+
+// The line under a file's error names the file and the folder it was looked for in, however the
+// game named it; the reader's error carries the name it was given.
+TEST(LookedForLine, NamesTheFileAndItsFolder) {
+    namespace fs = std::filesystem;
+    const fs::path here = pathFromUtf8(utf8CurrentFolder());
+    const fs::path elsewhere = here.root_path() / "games" / "Zarvok";
+    const struct {
+        std::string file;
+        std::string line;
+    } cases[] = {
+        {"ZARVOK!.TXT", "Looked for \"ZARVOK!.TXT\" in \"" + utf8Path(here) + "\"."},
+        {"levels/my.txt", "Looked for \"my.txt\" in \"" + utf8Path(here / "levels") + "\"."},
+        {utf8Path(elsewhere / "ZARVOK!.TXT"),
+         "Looked for \"ZARVOK!.TXT\" in \"" + utf8Path(elsewhere) + "\"."},
+        {"Vastel\u00e9/pk01.bmp",
+         "Looked for \"pk01.bmp\" in \"" + utf8Path(here / pathFromUtf8("Vastel\u00e9")) + "\"."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lookedForLine(c.file), c.line) << c.file;
+    try {
+        raiseIoError(ENOENT, "ZARVOK!.TXT");
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+        EXPECT_EQ(error.File, "ZARVOK!.TXT");
+    }
 }
 
 #ifndef _WIN32

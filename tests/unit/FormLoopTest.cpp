@@ -2,12 +2,16 @@
 // aftermath, held keys, pacing that stops when the program is asked to end, and the caption.
 // A scripted window posts events at given times on a clock that moves only as the loop waits.
 #include "platform/FormLoop.h"
+#include "platform/FileError.h"
+#include "platform/FilePath.h"
 #include "platform/Replay.h"
 #include "platform/headless/Headless.h"
 #include "support/ScriptedWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sstream>
 #include <stdexcept>
 
 namespace zarvok::test {
@@ -31,12 +35,14 @@ class LoggingForm final : public TForm {
     }
     TTimer timer;
     bool paintFails = false;
-    int pacedFrames = 0; // frames each key's handler paces
+    std::string missingFile; // when given, the paint fails to read it
+    int pacedFrames = 0;     // frames each key's handler paces
 
     void FormCreate() override { note("create"); }
     void FormPaint() override {
         note("paint");
         if (paintFails) throw std::runtime_error("File not found");
+        if (!missingFile.empty()) raiseIoError(ENOENT, missingFile);
     }
     void FormDeactivate() override { note("deactivate"); }
     void FormKeyDown(std::uint16_t& key) override {
@@ -99,6 +105,33 @@ TEST_F(FormLoopTest, ABoxsAftermathRunsNoPaintAndItsHeldKeysComeAfterIt) {
     const std::vector<std::string> expected{"create @0", "paint @0", "box File not found",
                                             "key 32 @0"};
     EXPECT_EQ(handlers(), expected) << "one box, no paint after it, the focus still ours";
+}
+
+// A file that cannot be read is named with the folder it was looked for in: always on the echo,
+// in the box where the backend asks for it (Windows, whose players see no stderr). The recording
+// keeps the message alone, which is the same in any folder.
+TEST(FormLoopFileError, SaysWhereTheFileWasLookedFor) {
+    const std::string where =
+        "Looked for \"ZARVOK!.TXT\" in \"" + utf8Path(pathFromUtf8(utf8CurrentFolder())) + "\".";
+    for (const bool boxSaysWhere : {false, true}) {
+        SCOPED_TRACE(boxSaysWhere ? "the box says where" : "the box has the message alone");
+        ScriptedWindow window;
+        FormLoop loop{window};
+        LoggingForm form{window, loop};
+        form.missingFile = "ZARVOK!.TXT";
+        std::ostringstream echo;
+        loop.setErrorEcho(&echo);
+        loop.setBoxSaysWhere(boxSaysWhere);
+        ReplayRecorder recorder;
+        loop.setRecorder(recorder);
+        window.at(3000, FormEvent{FormEvent::Kind::Close});
+        loop.run(form);
+        EXPECT_EQ(echo.str(), "zarvok: File not found\nzarvok: " + where + "\n");
+        const std::string box = "box File not found" + (boxSaysWhere ? "\n" + where : "");
+        EXPECT_NE(std::find(window.log.begin(), window.log.end(), box), window.log.end());
+        const std::vector<std::string> recorded{"File not found"};
+        EXPECT_EQ(recorder.replay().steps.at(1).errors, recorded);
+    }
 }
 
 TEST_F(FormLoopTest, AFocusLostAfterABoxDeactivatesOnceSettledWhenTheFocusWentElsewhere) {

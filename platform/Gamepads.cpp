@@ -1,0 +1,110 @@
+#include "platform/Gamepads.h"
+
+#include "platform/Form.h"
+#include "platform/HeldKeys.h"
+
+namespace zarvok {
+
+namespace {
+
+std::optional<std::uint16_t> dpadKey(PadButton button) {
+    switch (button) {
+    case PadButton::DpadUp: return vk::Up;
+    case PadButton::DpadDown: return vk::Down;
+    case PadButton::DpadLeft: return vk::Left;
+    case PadButton::DpadRight: return vk::Right;
+    default: return std::nullopt;
+    }
+}
+
+FormEvent held(FormEvent::Kind kind, std::uint16_t key, HoldSource source) {
+    FormEvent event{kind};
+    event.key = key;
+    event.source = source;
+    return event;
+}
+
+void append(std::vector<FormEvent>& events, const std::optional<FormEvent>& event) {
+    if (event) events.push_back(*event);
+}
+
+} // namespace
+
+std::optional<std::uint16_t> padButtonKey(PadButton button) {
+    if (const std::optional<std::uint16_t> direction = dpadKey(button)) return direction;
+    switch (button) {
+    case PadButton::A: return vk::Space;
+    case PadButton::Start: return vk::Return;
+    case PadButton::Back: return vk::Escape;
+    case PadButton::RightShoulder: return vk::Prior;
+    case PadButton::LeftShoulder: return vk::Next;
+    case PadButton::Y: return vk::KeyS;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<FormEvent> Gamepads::buttonDown(int pad, PadButton button) {
+    if (const std::optional<std::uint16_t> direction = dpadKey(button))
+        return remember(pads_[pad],
+                        held(FormEvent::Kind::HoldKey, *direction, HoldSource::Buttons));
+    const std::optional<std::uint16_t> key = padButtonKey(button);
+    if (!key) return std::nullopt;
+    FormEvent pressed{FormEvent::Kind::Key};
+    pressed.key = *key;
+    return pressed;
+}
+
+std::optional<FormEvent> Gamepads::buttonUp(int /*pad*/, PadButton button) {
+    const std::optional<std::uint16_t> direction = dpadKey(button);
+    if (!direction) return std::nullopt;
+    return held(FormEvent::Kind::ReleaseKey, *direction, HoldSource::Buttons);
+}
+
+std::optional<FormEvent> Gamepads::stickMoved(int pad, int x, int y) {
+    Pad& state = pads_[pad];
+    state.last.stickX = x;
+    state.last.stickY = y;
+    const std::optional<std::uint16_t> direction = stickDirection(x, y, state.stickDirection);
+    if (direction == state.stickDirection) return std::nullopt;
+    const std::optional<std::uint16_t> previous = state.stickDirection;
+    state.stickDirection = direction;
+    if (direction)
+        return remember(state, held(FormEvent::Kind::HoldKey, *direction, HoldSource::Stick));
+    return held(FormEvent::Kind::ReleaseKey, *previous, HoldSource::Stick);
+}
+
+std::optional<FormEvent> Gamepads::removed(int pad) {
+    const auto found = pads_.find(pad);
+    if (found == pads_.end()) return std::nullopt;
+    std::optional<FormEvent> released;
+    if (const std::optional<FormEvent>& last = found->second.lastHold)
+        released = held(FormEvent::Kind::ReleaseKey, last->key, last->source);
+    pads_.erase(found);
+    return released;
+}
+
+std::vector<FormEvent> Gamepads::read(int pad, const PadReading& reading) {
+    const PadReading before = pads_[pad].last;
+    std::vector<FormEvent> events;
+    for (int index = 0; index < PadButtonCount; ++index) {
+        const auto button = PadButton(index);
+        if ((before.buttons & padBit(button)) && !(reading.buttons & padBit(button)))
+            append(events, buttonUp(pad, button));
+    }
+    for (int index = 0; index < PadButtonCount; ++index) {
+        const auto button = PadButton(index);
+        if (!(before.buttons & padBit(button)) && (reading.buttons & padBit(button)))
+            append(events, buttonDown(pad, button));
+    }
+    pads_[pad].last.buttons = reading.buttons;
+    if (reading.stickX != before.stickX || reading.stickY != before.stickY)
+        append(events, stickMoved(pad, reading.stickX, reading.stickY));
+    return events;
+}
+
+std::optional<FormEvent> Gamepads::remember(Pad& pad, std::optional<FormEvent> event) {
+    if (event && event->kind == FormEvent::Kind::HoldKey) pad.lastHold = *event;
+    return event;
+}
+
+} // namespace zarvok
