@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zarvok {
@@ -16,6 +17,7 @@ namespace {
 constexpr const wchar_t* WindowClass = L"ZarvokForm";
 constexpr WORD IconResource = 1;
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD GamepadPollMs = 16;
 
 // Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
 int toolkitButton(UINT message, WPARAM wParam) {
@@ -130,14 +132,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: sizeChanged(wParam); return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        // A game key is the game's, with Alt too (Alt+Space no longer opens the window menu);
-        // every other key goes on to Windows (Alt+F4 closes the window).
-        if (const std::optional<std::uint16_t> key = gameKey(message, wParam, lParam)) {
-            FormEvent event{FormEvent::Kind::Key};
-            event.key = *key;
-            post(event);
-            return 0;
-        }
+        if (keyDown(message, wParam, lParam)) return 0;
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -147,6 +142,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == WA_INACTIVE) post(FormEvent::Kind::FocusLost);
         break;
     case WM_GETMINMAXINFO: keepMinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_DEVICECHANGE: gamepads_.lookForNew(); break;
     case WM_DPICHANGED: {
         // Moved to a display of another density: the window takes the size Windows suggests.
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
@@ -158,6 +154,57 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// A game key is the game's, with Alt too (Alt+Space no longer opens the window menu); F11 and
+// Alt+Enter switch full screen; every other key goes on to Windows (Alt+F4 closes the window).
+// Whether the key was taken.
+bool Win32Window::keyDown(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HeldModifiers held = heldModifiers(lParam);
+    if (switchesWindowMode(message, wParam, lParam, held)) {
+        switchWindowMode();
+        return true;
+    }
+    const std::optional<std::uint16_t> key = gameKey(message, wParam, held);
+    if (!key) return isWindowModeMessage(message, wParam, held);
+    FormEvent event{FormEvent::Kind::Key};
+    event.key = *key;
+    post(event);
+    return true;
+}
+
+void Win32Window::switchWindowMode() {
+    if (fullscreen_) {
+        leaveFullscreen();
+    } else {
+        enterFullscreen();
+    }
+}
+
+// Borderless full screen on the window's display: the picture enlarged by the largest whole
+// factor that fits, centred on black (fitPicture).
+void Win32Window::enterFullscreen() {
+    windowedPlacement_.length = sizeof windowedPlacement_;
+    GetWindowPlacement(window_, &windowedPlacement_);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    fullscreen_ = true;
+    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+    SetWindowLongPtrW(window_, GWL_STYLE, (style & ~LONG_PTR(WindowStyle)) | WS_POPUP);
+    const RECT& screen = monitor.rcMonitor;
+    SetWindowPos(window_, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                 screen.bottom - screen.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+// The window comes back with its frame, where and as large as it was.
+void Win32Window::leaveFullscreen() {
+    fullscreen_ = false;
+    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+    SetWindowLongPtrW(window_, GWL_STYLE, (style & ~LONG_PTR(WS_POPUP)) | WindowStyle);
+    SetWindowPlacement(window_, &windowedPlacement_);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
 void Win32Window::post(FormEvent::Kind kind) {
@@ -188,8 +235,9 @@ void Win32Window::postClick(UINT message, WPARAM wParam, LPARAM lParam) {
     if (layout.toPicture(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), click.x, click.y)) post(click);
 }
 
-// The window is never made smaller than the picture.
+// The window is never made smaller than the picture; full screen takes its display's size.
 void Win32Window::keepMinimumSize(MINMAXINFO& limits) const {
+    if (fullscreen_) return;
     const SIZE smallest = outerSize(pictureWidth_, pictureHeight_);
     limits.ptMinTrackSize = POINT{smallest.cx, smallest.cy};
 }
@@ -201,13 +249,16 @@ SIZE Win32Window::outerSize(int clientWidth, int clientHeight) const {
     return SIZE{area.right - area.left, area.bottom - area.top};
 }
 
-// Twice the picture's size on a dense display with room for it; the frame at the form's place,
-// or moved in where it would reach past the work area.
+// The scale the command line asks for, else twice the picture's size on a dense display with
+// room for it; the frame at the form's place, or moved in where it would reach past the work
+// area.
 void Win32Window::placeOnDisplay(const TForm& form) {
     const ScreenRect usable = workArea(window_);
     const SIZE frameOnly = outerSize(0, 0);
-    const int scale = openingScale(pictureWidth_, pictureHeight_, float(GetDpiForWindow(window_)),
-                                   usable, frameOnly.cx, frameOnly.cy);
+    const int scale = options_.scale > 0 ? options_.scale
+                                         : openingScale(pictureWidth_, pictureHeight_,
+                                                        float(GetDpiForWindow(window_)), usable,
+                                                        frameOnly.cx, frameOnly.cy);
     const SIZE outer = outerSize(scale * pictureWidth_, scale * pictureHeight_);
     ScreenRect placed{form.Left, form.Top, outer.cx, outer.cy};
     if (usable.width > 0) placed = placeWindow(placed, usable);
@@ -223,6 +274,7 @@ void Win32Window::openWindow(const TForm& form) {
                         form.Top, pictureWidth_, pictureHeight_, nullptr, nullptr, instance_, this);
     if (!created) throw std::runtime_error("cannot open a window");
     placeOnDisplay(form);
+    if (options_.fullscreen) enterFullscreen();
 }
 
 void Win32Window::showWindow() {
@@ -240,12 +292,20 @@ std::uint64_t Win32Window::nowUs() {
     return ticksToMicroseconds(std::uint64_t(counter.QuadPart), std::uint64_t(counterFrequency_));
 }
 
+// While a controller is connected, the wait ends each display frame to read it: XInput sends
+// nothing of its own.
 void Win32Window::waitForEvents(int timeoutMs, EventSink& sink) {
     sink_ = &sink;
-    const DWORD timeout = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+    DWORD timeout = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+    if (gamepads_.anyConnected()) timeout = std::min<DWORD>(timeout, GamepadPollMs);
     if (timeout != 0)
         MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     pumpMessages();
+    pollGamepads();
+}
+
+void Win32Window::pollGamepads() {
+    for (const FormEvent& event : gamepads_.poll()) post(event);
 }
 
 void Win32Window::pumpMessages() {
@@ -255,9 +315,13 @@ void Win32Window::pumpMessages() {
             post(FormEvent::Kind::Close);
             continue;
         }
-        // A game key never becomes a character: with Alt, Windows would take the character for
-        // a menu's shortcut (Alt+Space opens the window menu, other letters beep).
-        if (!gameKey(message.message, message.wParam, message.lParam)) TranslateMessage(&message);
+        // A game key or a window-mode key never becomes a character: with Alt, Windows would
+        // take the character for a menu's shortcut (Alt+Space opens the window menu, other
+        // letters and Enter beep).
+        const HeldModifiers held = heldModifiers(message.lParam);
+        const bool taken = gameKey(message.message, message.wParam, held) ||
+                           isWindowModeMessage(message.message, message.wParam, held);
+        if (!taken) TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }

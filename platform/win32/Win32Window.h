@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/WindowBackend.h"
+#include "platform/WindowMode.h"
 #include "platform/win32/WinApi.h"
+#include "platform/win32/WinGamepads.h"
 
 #include <cstdint>
 #include <string>
@@ -9,8 +11,9 @@
 namespace zarvok {
 
 // The game's window on Windows: its window class and procedure, which translates the window's
-// messages for the form's loop, its message pump, the picture drawn with StretchDIBits and the
-// error box as a MessageBox. The form's loop (FormLoop) does the rest.
+// messages for the form's loop, its message pump, full screen, the controllers, the picture
+// drawn with StretchDIBits and the error box as a MessageBox. The form's loop (FormLoop) does the
+// rest.
 class Win32Window final : public WindowBackend {
   public:
     // Registers the window class; throws std::runtime_error when it cannot.
@@ -18,6 +21,9 @@ class Win32Window final : public WindowBackend {
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
+
+    // Full screen and the window's scale from the command line; set before the window opens.
+    void setWindowOptions(const WindowOptions& options) { options_ = options; }
 
     // Throws std::runtime_error when the window cannot be opened.
     void openWindow(const TForm& form) override;
@@ -42,6 +48,11 @@ class Win32Window final : public WindowBackend {
     void sizeChanged(WPARAM sizeType);
     void postClick(UINT message, WPARAM wParam, LPARAM lParam);
     void keepMinimumSize(MINMAXINFO& limits) const;
+    bool keyDown(UINT message, WPARAM wParam, LPARAM lParam);
+    void switchWindowMode();
+    void enterFullscreen();
+    void leaveFullscreen();
+    void pollGamepads();
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -51,6 +62,10 @@ class Win32Window final : public WindowBackend {
     bool shown_ = false;
     WPARAM sizeType_ = SIZE_RESTORED;
     LONGLONG counterFrequency_ = 1;
+    WindowOptions options_;
+    bool fullscreen_ = false;
+    WINDOWPLACEMENT windowedPlacement_{}; // where the window was before full screen
+    WinGamepads gamepads_;
 };
 
 } // namespace zarvok

@@ -4,8 +4,12 @@ namespace zarvok {
 
 namespace {
 
-bool altHeld(LPARAM flags) {
-    return (HIWORD(flags) & KF_ALTDOWN) != 0;
+bool keyDown(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+}
+
+bool keyStateDown(int virtualKey) {
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
 }
 
 // The keys the game can read have the same codes on Windows as in the game; the keypad's arrows,
@@ -28,11 +32,25 @@ bool readableKey(WPARAM virtualKey) {
 
 } // namespace
 
-std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, LPARAM flags) {
-    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return std::nullopt;
-    if (!readableKey(virtualKey)) return std::nullopt;
-    if (virtualKey == VK_RETURN && altHeld(flags)) return std::nullopt;
+HeldModifiers heldModifiers(LPARAM flags) {
+    return HeldModifiers{(HIWORD(flags) & KF_ALTDOWN) != 0, keyStateDown(VK_CONTROL),
+                         keyStateDown(VK_SHIFT), keyStateDown(VK_LWIN) || keyStateDown(VK_RWIN)};
+}
+
+std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, const HeldModifiers& held) {
+    if (!keyDown(message) || !readableKey(virtualKey)) return std::nullopt;
+    if (isWindowModeCombination(std::uint16_t(virtualKey), held)) return std::nullopt;
     return std::uint16_t(virtualKey);
+}
+
+bool isWindowModeMessage(UINT message, WPARAM virtualKey, const HeldModifiers& held) {
+    return keyDown(message) && virtualKey <= 0xFFFF &&
+           isWindowModeCombination(std::uint16_t(virtualKey), held);
+}
+
+bool switchesWindowMode(UINT message, WPARAM virtualKey, LPARAM flags, const HeldModifiers& held) {
+    const bool repeated = (HIWORD(flags) & KF_REPEAT) != 0;
+    return !repeated && isWindowModeMessage(message, virtualKey, held);
 }
 
 } // namespace zarvok

@@ -1,5 +1,6 @@
 #pragma once
 // The window's key messages in the game's terms.
+#include "platform/WindowMode.h"
 #include "platform/win32/WinApi.h"
 
 #include <cstdint>
@@ -7,11 +8,21 @@
 
 namespace zarvok {
 
+// The modifiers held with a key message: Alt from the message's own flags, the others from the
+// keyboard's state when the message was sent.
+HeldModifiers heldModifiers(LPARAM flags);
+
 // The virtual-key code the game receives for a key message, or none. A key the game can read
 // (Enter of either block, Esc, Space, PgUp, PgDn and the arrows of either block, letters and
 // digits) counts in WM_KEYDOWN and in WM_SYSKEYDOWN (pressed with Alt), whatever modifiers are
-// held, except Alt+Enter, which Windows keeps (for full screen). Any other message or key is
-// none: the window passes it on to Windows, so Alt+F4 closes the window and Alt+Tab switches.
-std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, LPARAM flags);
+// held, except Alt+Enter, which switches full screen. Any other message or key is none: the
+// window passes it on to Windows, so Alt+F4 closes the window and Alt+Tab switches.
+std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, const HeldModifiers& held);
+
+// Whether a key message is of the keys that switch between the window and full screen (F11,
+// Alt+Enter), pressed or held; those never reach the game nor Windows.
+bool isWindowModeMessage(UINT message, WPARAM virtualKey, const HeldModifiers& held);
+// Whether it switches: pressed, not repeated while held.
+bool switchesWindowMode(UINT message, WPARAM virtualKey, LPARAM flags, const HeldModifiers& held);
 
 } // namespace zarvok

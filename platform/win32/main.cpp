@@ -11,6 +11,7 @@
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/WinApi.h"
 #include "platform/win32/WinClock.h"
+#include "platform/win32/WinErrorEcho.h"
 #include "platform/win32/WinSound.h"
 
 #include <shellapi.h>
@@ -62,10 +63,15 @@ int play(const zarvok::CommandLine& command, zarvok::TextRenderer& text,
     zarvok::WinClock clock;
     zarvok::MersenneRandom random(clock.seedFromClock());
     zarvok::DiskFiles files;
+    window.setWindowOptions({command.fullscreen, command.scale});
     zarvok::FormLoop loop(window);
     loop.setSoundDevice(sound);
+    // Where the desktop says it on stderr only, the box says too where a file was looked for.
+    zarvok::DebuggerEcho echo;
+    loop.setErrorEcho(&echo);
+    loop.setBoxSaysWhere(true);
     return zarvok::playInWindow(
-        command, loop, zarvok::GameMedia{text, pictures, sound, clock, random, files}, std::cerr);
+        command, loop, zarvok::GameMedia{text, pictures, sound, clock, random, files}, echo);
 }
 
 int run(const zarvok::CommandLine& command) {

@@ -872,6 +872,10 @@ TEST_F(GameWindowTest, AMissingLevelsFileAtStartUpShowsItsBoxWhichEnterDismisses
     startGame();
     const auto box = waitForBox();
     EXPECT_EQ(levelsFileErrors(), 1u) << stderrText();
+    EXPECT_NE(stderrText().find("zarvok: Looked for \"ZARVOK!.TXT\" in \"" +
+                                std::filesystem::canonical(dir_.path()).string() + "\".\n"),
+              std::string::npos)
+        << stderrText();
     dismissWithEnter(box);
     waitForWindow();
     EXPECT_TRUE(game_->running());

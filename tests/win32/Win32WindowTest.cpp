@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zarvok::test {
@@ -82,8 +83,8 @@ class Win32WindowTest : public ::testing::Test {
     // Opens and shows the window for a form at this place.
     void open(int left = 241, int top = 118) {
         form_ = std::make_unique<TForm>(text_, design(left, top));
-        window_.openWindow(*form_);
-        window_.showWindow();
+        window_->openWindow(*form_);
+        window_->showWindow();
         handle_ = FindWindowW(WindowClass, nullptr);
         ASSERT_NE(handle_, nullptr);
         pump();
@@ -92,7 +93,7 @@ class Win32WindowTest : public ::testing::Test {
     // What the loop is handed when it next waits; the events of before are forgotten.
     std::vector<FormEvent> pump() {
         sink_.events.clear();
-        window_.waitForEvents(0, sink_);
+        window_->waitForEvents(0, sink_);
         return sink_.events;
     }
 
@@ -112,7 +113,7 @@ class Win32WindowTest : public ::testing::Test {
 
     NoText text_;
     std::unique_ptr<TForm> form_;
-    Win32Window window_;
+    std::optional<Win32Window> window_{std::in_place};
     RecordingSink sink_;
     HWND handle_ = nullptr;
 };
@@ -190,8 +191,8 @@ TEST_F(Win32WindowTest, ARestoredWindowPaintsAndAResizedOneShowsThePictureAgain)
     EXPECT_TRUE(has(sink_.events, FormEvent::Kind::Paint));
     // The loop draws into the minimised window too: nothing to show, nothing to fail.
     ShowWindow(handle_, SW_MINIMIZE);
-    window_.present(form_->Canvas, {{0, 0, 10, 10}}, false);
-    window_.present(form_->Canvas, {}, true);
+    window_->present(form_->Canvas, {{0, 0, 10, 10}}, false);
+    window_->present(form_->Canvas, {}, true);
 }
 
 // A part of the window that must be drawn again is handed to the loop, which decides whether
@@ -209,6 +210,68 @@ TEST_F(Win32WindowTest, TheWindowIsNeverSmallerThanThePicture) {
     const SIZE client = clientSize(handle_);
     EXPECT_EQ(client.cx, PictureWidth);
     EXPECT_EQ(client.cy, PictureHeight);
+}
+
+bool anyKey(const std::vector<FormEvent>& events) {
+    return std::any_of(events.begin(), events.end(),
+                       [](const FormEvent& event) { return event.kind == FormEvent::Kind::Key; });
+}
+
+RECT monitorArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcMonitor;
+}
+
+bool framed(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+
+// F11 and Alt+Enter switch to borderless full screen on the window's display and back to the
+// framed window as it was; the game is handed neither key, nor their repeats.
+TEST_F(Win32WindowTest, F11AndAltEnterSwitchFullScreenAndBack) {
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM virtualKey;
+        LPARAM flags;
+    } keys[] = {{"F11", WM_KEYDOWN, VK_F11, 1},
+                {"Alt+Enter", WM_SYSKEYDOWN, VK_RETURN, 1 | AltDown}};
+    open();
+    resizeClient(PictureWidth + 40, PictureHeight + 20);
+    const RECT monitor = monitorArea(handle_);
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        EXPECT_FALSE(anyKey(afterPosting(key.message, key.virtualKey, key.flags)));
+        EXPECT_FALSE(framed(handle_));
+        EXPECT_EQ(clientSize(handle_).cx, monitor.right - monitor.left);
+        EXPECT_EQ(clientSize(handle_).cy, monitor.bottom - monitor.top);
+        constexpr LPARAM Repeat = LPARAM(1) << 30;
+        EXPECT_FALSE(anyKey(afterPosting(key.message, key.virtualKey, key.flags | Repeat)));
+        EXPECT_FALSE(framed(handle_)) << "held, the key does not switch back";
+        EXPECT_FALSE(anyKey(afterPosting(key.message, key.virtualKey, key.flags)));
+        EXPECT_TRUE(framed(handle_));
+        EXPECT_EQ(clientSize(handle_).cx, PictureWidth + 40);
+        EXPECT_EQ(clientSize(handle_).cy, PictureHeight + 20);
+    }
+}
+
+// The command line's scale sizes the window; --fullscreen opens it full screen.
+TEST_F(Win32WindowTest, TheWindowOptionsScaleItOrOpenItFullScreen) {
+    window_->setWindowOptions({false, 2});
+    open(0, 0);
+    EXPECT_EQ(clientSize(handle_).cx, 2 * PictureWidth);
+    EXPECT_EQ(clientSize(handle_).cy, 2 * PictureHeight);
+    window_.reset();
+    window_.emplace();
+    window_->setWindowOptions({true, 0});
+    open();
+    const RECT monitor = monitorArea(handle_);
+    EXPECT_FALSE(framed(handle_));
+    EXPECT_EQ(clientSize(handle_).cx, monitor.right - monitor.left);
+    EXPECT_FALSE(anyKey(afterPosting(WM_KEYDOWN, VK_F11, 1)));
+    EXPECT_EQ(clientSize(handle_).cx, PictureWidth) << "back to the picture's size";
 }
 
 struct PlaceCase {

@@ -4,6 +4,7 @@
 // from the keypad's), and the window's mapping must give the game what the table expects.
 #include "platform/win32/WinInput.h"
 #include "GameKeyTable.h"
+#include "platform/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ struct KeyMessage {
     UINT message;
     WPARAM virtualKey;
     LPARAM flags;
+    HeldModifiers held;
 };
 
 constexpr LPARAM ExtendedBit = LPARAM(1) << 24;
@@ -77,7 +79,8 @@ KeyMessage keyDown(const GameKeyCase& row, const WindowsKey& key) {
     LPARAM flags = 1 | (LPARAM(key.scanCode) << 16);
     if (key.extended) flags |= ExtendedBit;
     if (alt) flags |= AltBit;
-    return KeyMessage{alt ? UINT(WM_SYSKEYDOWN) : UINT(WM_KEYDOWN), key.virtualKey, flags};
+    return KeyMessage{alt ? UINT(WM_SYSKEYDOWN) : UINT(WM_KEYDOWN), key.virtualKey, flags,
+                      HeldModifiers{row.alt, row.ctrl, row.shift, row.meta}};
 }
 
 TEST(WinInput, EveryRowOfTheKeyTableGivesTheGameWhatWindowsShould) {
@@ -91,10 +94,8 @@ TEST(WinInput, EveryRowOfTheKeyTableGivesTheGameWhatWindowsShould) {
         }
         const KeyMessage down = keyDown(row, key->second);
         const std::optional<std::uint16_t> expected = row.expectedOn("windows");
-        EXPECT_EQ(gameKey(down.message, down.virtualKey, down.flags), expected) << row;
-        // Held down, the key repeats: every repeat counts as a press.
-        EXPECT_EQ(gameKey(down.message, down.virtualKey, down.flags | WasDownBit), expected)
-            << row << ", repeated";
+        // Held down, the key repeats: every repeat counts as a press, as the first.
+        EXPECT_EQ(gameKey(down.message, down.virtualKey, down.held), expected) << row;
     }
 }
 
@@ -107,9 +108,40 @@ TEST(WinInput, ReleasesAndCharactersAreNotKeys) {
         if (key == windowsKeys().end()) continue; // named by the test above
         const KeyMessage down = keyDown(row, key->second);
         for (UINT message : others)
-            EXPECT_EQ(gameKey(message, down.virtualKey, down.flags), std::nullopt)
+            EXPECT_EQ(gameKey(message, down.virtualKey, down.held), std::nullopt)
                 << row << ", message 0x" << std::hex << message;
     }
+}
+
+// F11 and Alt+Enter switch the window mode as they go down, never again while held; the same
+// keys with other modifiers are the game's (Enter) or nothing.
+TEST(WinInput, F11AndAltEnterSwitchTheWindowModeOnceAPress) {
+    const LPARAM altFlags = AltBit;
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM virtualKey;
+        LPARAM flags;
+        HeldModifiers held;
+        bool switches;
+    } cases[] = {
+        {"F11", WM_KEYDOWN, VK_F11, 0, {}, true},
+        {"F11 held", WM_KEYDOWN, VK_F11, WasDownBit, {}, false},
+        {"Shift+F11", WM_KEYDOWN, VK_F11, 0, {false, false, true, false}, true},
+        {"Alt+Enter", WM_SYSKEYDOWN, VK_RETURN, altFlags, {true}, true},
+        {"Alt+keypad Enter", WM_SYSKEYDOWN, VK_RETURN, altFlags | ExtendedBit, {true}, true},
+        {"Alt+Enter held", WM_SYSKEYDOWN, VK_RETURN, altFlags | WasDownBit, {true}, false},
+        {"Ctrl+Alt+Enter", WM_KEYDOWN, VK_RETURN, 0, {true, true}, false},
+        {"Enter", WM_KEYDOWN, VK_RETURN, 0, {}, false},
+        {"F11 let go", WM_KEYUP, VK_F11, 0, {}, false},
+        {"F10", WM_SYSKEYDOWN, VK_F10, 0, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(switchesWindowMode(c.message, c.virtualKey, c.flags, c.held), c.switches);
+    }
+    EXPECT_EQ(gameKey(WM_KEYDOWN, VK_RETURN, HeldModifiers{true, true}), vk::Return)
+        << "Ctrl+Alt+Enter is the game's Enter, as on the desktop";
 }
 
 } // namespace
