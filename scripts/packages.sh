@@ -10,7 +10,7 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils clang libcla
 # What scripts/fresh-machine.sh needs on the host to make a clean Debian system.
 FRESH_MACHINE_PACKAGES="debootstrap debian-archive-keyring git"
 # The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).
-WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip"
+WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip unzip wixl msitools"
 # The browser build (web.sh) and its tests in headless Chromium (tests/web/run.sh).
 WEB_PACKAGES="cmake make python3 emscripten"
 WEB_TEST_PACKAGES="chromium chromium-driver python3-selenium"

@@ -142,6 +142,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == WA_INACTIVE) post(FormEvent::Kind::FocusLost);
         break;
     case WM_GETMINMAXINFO: keepMinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_WINDOWPOSCHANGING: keepMinimumSize(*reinterpret_cast<WINDOWPOS*>(lParam)); break;
     case WM_DEVICECHANGE: gamepads_.lookForNew(); break;
     case WM_DPICHANGED: {
         // Moved to a display of another density: the window takes the size Windows suggests.
@@ -240,6 +241,17 @@ void Win32Window::keepMinimumSize(MINMAXINFO& limits) const {
     if (fullscreen_) return;
     const SIZE smallest = outerSize(pictureWidth_, pictureHeight_);
     limits.ptMinTrackSize = POINT{smallest.cx, smallest.cy};
+}
+
+// A size given from outside the frame's own dragging is held to the same minimum. Under Wine
+// the window manager is not told the minimum and may make the X window smaller: the window keeps
+// the picture's size, of which the X window then shows a part, never a picture scaled down.
+void Win32Window::keepMinimumSize(WINDOWPOS& position) const {
+    if (fullscreen_ || (position.flags & SWP_NOSIZE) || IsIconic(window_) || pictureWidth_ == 0)
+        return;
+    const SIZE smallest = outerSize(pictureWidth_, pictureHeight_);
+    position.cx = std::max(position.cx, int(smallest.cx));
+    position.cy = std::max(position.cy, int(smallest.cy));
 }
 
 // The window's outer size for a client area at its display's density.

@@ -48,6 +48,7 @@ class Win32Window final : public WindowBackend {
     void sizeChanged(WPARAM sizeType);
     void postClick(UINT message, WPARAM wParam, LPARAM lParam);
     void keepMinimumSize(MINMAXINFO& limits) const;
+    void keepMinimumSize(WINDOWPOS& position) const;
     bool keyDown(UINT message, WPARAM wParam, LPARAM lParam);
     void switchWindowMode();
     void enterFullscreen();

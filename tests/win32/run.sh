@@ -38,7 +38,7 @@ stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
 step "Wine prefix" warm_wine
-step "cross-build and zip" ./windows.sh -DZARVOK_WERROR=ON
+step "cross-build, zip and installer" ./windows.sh -DZARVOK_WERROR=ON -DZARVOK_TESTS=ON
 # The window's own tests open windows: Wine shows them on a private Xvfb.
 step "unit tests under Wine" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$BUILD_DIR" --output-on-failure
@@ -54,7 +54,9 @@ fi
 
 # Tests that the Windows game cannot pass under Wine on a bare Xvfb for reasons of the platform,
 # not of the game:
-# - SIGTERM: Wine ends a program on a signal without its exit status;
+# - SIGTERM: Wine ends a program on a signal without its exit status (the command line's full
+#   screen and scale, WindowManagerTest, end that way; the Windows unit tests open the window
+#   with those options);
 # - ending within a second by Esc, the close button or the focus lost: with no window manager to
 #   answer, Wine waits two seconds for the destroyed window's X window to be withdrawn (the
 #   program then ends with status 0; the ends after the opening still run here, and
@@ -74,9 +76,8 @@ fi
 #   wineserver met (the tests start one after another, of several sizes) and never makes a window
 #   larger than that screen, so the picture is centred in a smaller client area than the X
 #   window shows;
-# - what only the desktop (SDL) build has: full screen (--fullscreen, F11, Alt+Enter), the
-#   no-display and offscreen drivers, and the picture saved at exit for comparison
-#   (ZARVOK_SAVE_PICTURE).
+# - what only the desktop (SDL) build has: the no-display and offscreen drivers, and the picture
+#   saved at exit for comparison (ZARVOK_SAVE_PICTURE).
 DESKTOP_ONLY_TESTS=(
     'Moments/ExitTest.*Sigterm' 'Moments/ExitTest.*CloseButton' 'Moments/ExitTest.*/IdleEsc'
     'Moments/ExitTest.*/IdleFocusLost' 'Moments/ExitTest.*/GameFocusLost'
@@ -90,7 +91,6 @@ DESKTOP_ONLY_TESTS=(
     UnderOpenboxTest.TheWindowWithItsFrameIsPlacedInsideTheScreen
     'GameWithoutDisplayTest.*' 'Drivers/GameWithoutDisplayTest.*' 'GameOffscreenTest.*'
     'Sizes/ScaledWindowTest.*' 'Scales/ShownPictureTest.*' 'SixteenBitDisplayTest.*'
-    'Keys/FullscreenTest.*'
     'WindowManagerTest.*'
 )
 WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"

@@ -109,18 +109,31 @@ class WindowsGameTest : public ::testing::Test {
     // Copies the game's data files and the levels into a folder of this name (UTF-8) under the
     // test's own, and starts the game there. Wine is told that Linux names its files in UTF-8,
     // as a desktop does.
-    void start(const std::string& levelOne = FencedEnemy, const std::string& folder = "Zarvok") {
+    void start(const std::string& levelOne = FencedEnemy, const std::string& folder = "Zarvok",
+               const std::vector<std::string>& arguments = {}) {
+        copyGame(folder);
+        writeLevels(levelOne);
+        launch(arguments);
+    }
+
+    // The game's pictures and sounds in a folder of this name, without a levels file.
+    void copyGame(const std::string& folder) {
         gameDir_ = dir_.path() / folder;
         fs::create_directories(gameDir_);
         for (const auto& entry : fs::directory_iterator(ZARVOK_GAME_DIR)) {
-            if (entry.is_regular_file() && entry.path().extension() != ".exe")
+            if (entry.is_regular_file() && entry.path().extension() != ".exe" &&
+                entry.path().filename() != "ZARVOK!.TXT")
                 fs::copy_file(entry.path(), gameDir_ / entry.path().filename());
         }
-        writeLevels(levelOne);
+    }
+
+    void launch(const std::vector<std::string>& arguments = {}) {
         ChildProcess::Options options;
         options.argv = {ZARVOK_BINARY};
+        options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
         options.workingDirectory = gameDir_;
         options.setEnv = {{"DISPLAY", xvfb_->display()}, {"LC_ALL", "C.UTF-8"}};
+        options.stdoutFile = dir_.path() / "stdout.txt";
         options.stderrFile = dir_.path() / "stderr.txt";
         game_ = std::make_unique<ChildProcess>(options);
     }
@@ -193,6 +206,10 @@ class WindowsGameTest : public ::testing::Test {
         return withoutCarriageReturns(readFile(dir_.path() / "stderr.txt"));
     }
 
+    std::string stdoutText() const {
+        return withoutCarriageReturns(readFile(dir_.path() / "stdout.txt"));
+    }
+
     TempDir dir_;
     fs::path gameDir_;
     std::unique_ptr<XvfbServer> xvfb_;
@@ -255,6 +272,47 @@ TEST_F(WindowsGameTest, AltEnterGivesTheGameNothing) {
     EXPECT_EQ(game_->waitExit(Timeout), 0) << "stderr:\n" << stderrText();
 }
 
+// The command line as on the desktop: what it prints goes where the program's output goes, and
+// the statuses are the desktop's.
+TEST_F(WindowsGameTest, TheCommandLinePrintsAndEndsWithTheDesktopsStatuses) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out; // a part of what goes to stdout
+        std::string err; // a part of what goes to stderr
+    } cases[] = {
+        {{"--version"}, 0, "zarvok " ZARVOK_VERSION "\n", ""},
+        {{"--help"}, 0, "--replay FILE", ""},
+        // The test's levels file has warnings: its enemies never fire.
+        {{"--check"}, 1, "ZARVOK!.TXT:2: timer interval: 15 ms", ""},
+        {{"--check", "NONE.TXT"}, 2, "", "NONE.TXT: File not found"},
+        {{"--check", "Игры.txt"}, 2, "", "Игры.txt: File not found"},
+        {{"--frobnicate"}, 2, "", "--frobnicate"},
+        {{"--replay", "NONE.txt", "--verify"}, 2, "", "cannot read replay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        start(FencedEnemy, "Zarvok", c.arguments);
+        EXPECT_EQ(game_->waitExit(Timeout), c.status) << stderrText();
+        EXPECT_NE(stdoutText().find(c.out), std::string::npos) << stdoutText();
+        EXPECT_NE(stderrText().find(c.err), std::string::npos) << stderrText();
+        fs::remove_all(gameDir_);
+    }
+}
+
+// Where the desktop says only on stderr which file it missed and where, Windows says it in the
+// box too (and to the debugger's output, which Wine does not show): the line names the folder as
+// Windows does, in UTF-8 whatever its letters.
+TEST_F(WindowsGameTest, AMissingLevelsFileIsNamedWithTheFolderItWasLookedFor) {
+    copyGame("Spiele Jörg");
+    launch();
+    ASSERT_TRUE(x_->findWindow(ErrorBoxTitle, Timeout)) << stderrText();
+    const std::string said = "zarvok: File not found\nzarvok: Looked for \"ZARVOK!.TXT\" in \"Z:";
+    ASSERT_TRUE(pollUntil([&] { return stderrText().find(said) != std::string::npos; }, Timeout))
+        << stderrText();
+    EXPECT_NE(stderrText().find("\\Spiele Jörg\".\n"), std::string::npos) << stderrText();
+}
+
 // The game under Openbox, where Windows' MessageBox takes the keyboard as it does on Windows.
 class WineUnderOpenboxTest : public WindowsGameTest {
   protected:
@@ -286,6 +344,32 @@ class WineUnderOpenboxTest : public WindowsGameTest {
 
     std::unique_ptr<OpenboxManager> openbox_;
 };
+
+// Made smaller from outside, the window keeps the picture's size and shows a part of it at full
+// size: never a picture scaled down, whose dropped rows would lose the field's lines. (Wine does
+// not tell the window manager the minimum, so the X window itself may become smaller; on Windows
+// the frame stops at the picture's size.)
+TEST_F(WineUnderOpenboxTest, AWindowMadeSmallerShowsThePictureAtFullSize) {
+    start();
+    const auto window = waitForOpening();
+    focus(window);
+    ASSERT_TRUE(soundSwitchShows(window)) << "the opening is over; stderr:\n" << stderrText();
+    const Snapshot whole = x_->grab(window);
+    ASSERT_EQ(whole.width, PictureWidth);
+    const auto showsTopLeftPart = [&](int width, int height) {
+        const Snapshot shot = x_->grab(window);
+        if (shot.width != width || shot.height != height) return false;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (shot.at(x, y) != whole.at(x, y)) return false;
+        return true;
+    };
+    x_->moveAndResize(window, 0, 0, 300, 200);
+    EXPECT_TRUE(pollUntil([&] { return showsTopLeftPart(300, 200); }, Timeout));
+    x_->moveAndResize(window, 0, 0, PictureWidth, PictureHeight);
+    EXPECT_TRUE(pollUntil([&] { return showsTopLeftPart(PictureWidth, PictureHeight); }, Timeout));
+    EXPECT_TRUE(game_->running()) << stderrText();
+}
 
 enum class BoxClosing { Return, Escape, Space, CloseButton };
 
