@@ -162,7 +162,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 // Whether the key was taken.
 bool Win32Window::keyDown(UINT message, WPARAM wParam, LPARAM lParam) {
     const HeldModifiers held = heldModifiers(lParam);
-    if (switchesWindowMode(message, wParam, lParam, held)) {
+    if (windowModeKeys_.switches(message, wParam, lParam, held, DWORD(GetMessageTime()))) {
         switchWindowMode();
         return true;
     }

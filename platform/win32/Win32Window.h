@@ -3,6 +3,7 @@
 #include "platform/WindowMode.h"
 #include "platform/win32/WinApi.h"
 #include "platform/win32/WinGamepads.h"
+#include "platform/win32/WinInput.h"
 
 #include <cstdint>
 #include <string>
@@ -64,6 +65,7 @@ class Win32Window final : public WindowBackend {
     WPARAM sizeType_ = SIZE_RESTORED;
     LONGLONG counterFrequency_ = 1;
     WindowOptions options_;
+    WindowModeKeyPresses windowModeKeys_;
     bool fullscreen_ = false;
     WINDOWPLACEMENT windowedPlacement_{}; // where the window was before full screen
     WinGamepads gamepads_;

@@ -48,9 +48,14 @@ bool isWindowModeMessage(UINT message, WPARAM virtualKey, const HeldModifiers& h
            isWindowModeCombination(std::uint16_t(virtualKey), held);
 }
 
-bool switchesWindowMode(UINT message, WPARAM virtualKey, LPARAM flags, const HeldModifiers& held) {
-    const bool repeated = (HIWORD(flags) & KF_REPEAT) != 0;
-    return !repeated && isWindowModeMessage(message, virtualKey, held);
+bool WindowModeKeyPresses::switches(UINT message, WPARAM virtualKey, LPARAM flags,
+                                    const HeldModifiers& held, DWORD timeMs) {
+    if (!isWindowModeMessage(message, virtualKey, held)) return false;
+    const bool saysRepeat = (HIWORD(flags) & KF_REPEAT) != 0;
+    const bool recent = virtualKey == lastKey_ && timeMs - lastTimeMs_ <= LongestRepeatGapMs;
+    lastKey_ = virtualKey;
+    lastTimeMs_ = timeMs;
+    return !saysRepeat || !recent;
 }
 
 } // namespace zarvok

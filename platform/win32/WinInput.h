@@ -22,7 +22,21 @@ std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, const Held
 // Whether a key message is of the keys that switch between the window and full screen (F11,
 // Alt+Enter), pressed or held; those never reach the game nor Windows.
 bool isWindowModeMessage(UINT message, WPARAM virtualKey, const HeldModifiers& held);
-// Whether it switches: pressed, not repeated while held.
-bool switchesWindowMode(UINT message, WPARAM virtualKey, LPARAM flags, const HeldModifiers& held);
+// Which of those messages switch: a press, not its repeats while held. A message says it repeats
+// when the key was down before it; but a key's release may be lost (to a window that went while
+// it was held, or, under Wine, while the window's frame changes for full screen), and the next
+// press would then pass for a repeat forever. So a "repeat" that comes longer after the key's
+// last message than any keyboard's repeat delay (at most a second) is a press.
+class WindowModeKeyPresses {
+  public:
+    static constexpr DWORD LongestRepeatGapMs = 1100;
+
+    bool switches(UINT message, WPARAM virtualKey, LPARAM flags, const HeldModifiers& held,
+                  DWORD timeMs);
+
+  private:
+    WPARAM lastKey_ = 0;
+    DWORD lastTimeMs_ = 0;
+};
 
 } // namespace zarvok

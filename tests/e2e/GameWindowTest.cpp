@@ -719,6 +719,8 @@ TEST_P(FullscreenTest, TheKeySwitchesToFullScreenWhereClicksWorkAndBackToTheWind
     const auto window = waitForWindow();
     waitForOpening(window);
     focus(window);
+    // Keys reach the window (under Wine, once it has taken the activation) before the switch.
+    expectSoundToggleShows(window);
     press(GetParam());
     ASSERT_EQ(waitForView(window, ScreenWidth, ScreenHeight, FullscreenLeft, FullscreenTop,
                           FullscreenFactor, LevelOneWalls),

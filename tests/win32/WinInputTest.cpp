@@ -114,31 +114,36 @@ TEST(WinInput, ReleasesAndCharactersAreNotKeys) {
 }
 
 // F11 and Alt+Enter switch the window mode as they go down, never again while held; the same
-// keys with other modifiers are the game's (Enter) or nothing.
+// keys with other modifiers are the game's (Enter) or nothing. Messages in order, at their times.
 TEST(WinInput, F11AndAltEnterSwitchTheWindowModeOnceAPress) {
-    const LPARAM altFlags = AltBit;
     const struct {
         const char* name;
         UINT message;
         WPARAM virtualKey;
         LPARAM flags;
         HeldModifiers held;
+        DWORD timeMs;
         bool switches;
-    } cases[] = {
-        {"F11", WM_KEYDOWN, VK_F11, 0, {}, true},
-        {"F11 held", WM_KEYDOWN, VK_F11, WasDownBit, {}, false},
-        {"Shift+F11", WM_KEYDOWN, VK_F11, 0, {false, false, true, false}, true},
-        {"Alt+Enter", WM_SYSKEYDOWN, VK_RETURN, altFlags, {true}, true},
-        {"Alt+keypad Enter", WM_SYSKEYDOWN, VK_RETURN, altFlags | ExtendedBit, {true}, true},
-        {"Alt+Enter held", WM_SYSKEYDOWN, VK_RETURN, altFlags | WasDownBit, {true}, false},
-        {"Ctrl+Alt+Enter", WM_KEYDOWN, VK_RETURN, 0, {true, true}, false},
-        {"Enter", WM_KEYDOWN, VK_RETURN, 0, {}, false},
-        {"F11 let go", WM_KEYUP, VK_F11, 0, {}, false},
-        {"F10", WM_SYSKEYDOWN, VK_F10, 0, {}, false},
+    } messages[] = {
+        {"F11", WM_KEYDOWN, VK_F11, 0, {}, 1000, true},
+        {"F11 held", WM_KEYDOWN, VK_F11, WasDownBit, {}, 1500, false},
+        {"F11 held on", WM_KEYDOWN, VK_F11, WasDownBit, {}, 1533, false},
+        {"F11 let go", WM_KEYUP, VK_F11, WasDownBit, {}, 1600, false},
+        {"Shift+F11", WM_KEYDOWN, VK_F11, 0, {false, false, true, false}, 2000, true},
+        {"Alt+Enter", WM_SYSKEYDOWN, VK_RETURN, AltBit, {true}, 3000, true},
+        {"Alt+Enter held", WM_SYSKEYDOWN, VK_RETURN, AltBit | WasDownBit, {true}, 3500, false},
+        {"Alt+keypad Enter", WM_SYSKEYDOWN, VK_RETURN, AltBit | ExtendedBit, {true}, 4000, true},
+        {"Ctrl+Alt+Enter", WM_KEYDOWN, VK_RETURN, 0, {true, true}, 5000, false},
+        {"Enter", WM_KEYDOWN, VK_RETURN, 0, {}, 6000, false},
+        {"F10", WM_SYSKEYDOWN, VK_F10, 0, {}, 7000, false},
+        // F11's last release was lost: its next press says it repeats, long after any repeat.
+        {"F11 after a lost release", WM_KEYDOWN, VK_F11, WasDownBit, {}, 9000, true},
+        {"F11 after a lost release, held", WM_KEYDOWN, VK_F11, WasDownBit, {}, 9500, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(switchesWindowMode(c.message, c.virtualKey, c.flags, c.held), c.switches);
+    WindowModeKeyPresses presses;
+    for (const auto& m : messages) {
+        EXPECT_EQ(presses.switches(m.message, m.virtualKey, m.flags, m.held, m.timeMs), m.switches)
+            << m.name;
     }
     EXPECT_EQ(gameKey(WM_KEYDOWN, VK_RETURN, HeldModifiers{true, true}), vk::Return)
         << "Ctrl+Alt+Enter is the game's Enter, as on the desktop";
