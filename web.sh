@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game for the browser into build-web/ (index.html, its .js
-# and .wasm, and index.data with the game's files) and serves it on http://127.0.0.1:8000/.
+# Installs what is missing, builds the game for the browser into build-web/ and serves the page's
+# files alone, gathered in build-web/site/ (index.html, its .js and .wasm, index.data with the
+# game's files, the icons, the web app manifest and the service worker), on
+# http://127.0.0.1:8000/. build-web/site/ is also the folder to upload to a static host.
 #   ./web.sh              build and serve (PORT=8080 ./web.sh serves on another port)
 #   ./web.sh --build-only [CMAKE OPTIONS...]   build only (the tests add -DZARVOK_WERROR=ON)
 set -euo pipefail
@@ -22,5 +24,5 @@ cmake --build build-web -j"$(nproc)"
 
 [ "$serve" = 1 ] || exit 0
 port=${PORT:-8000}
-echo "Zarvok! in your browser: http://127.0.0.1:$port/"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+echo "Zarvok! in your browser: http://127.0.0.1:$port/ (serving build-web/site/)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site

@@ -21,7 +21,10 @@ from pagedriver import poll, read_picture, text_defects
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(os.environ.get('ZARVOK_WEB_BUILD', os.path.join(REPO, 'build-web')))
-PAGE_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'favicon.png']
+# The folder web.sh serves and a host uploads: the page's files alone.
+SITE = os.path.join(BUILD, 'site')
+PAGE_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'favicon.png',
+              'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png']
 
 BLACK = 0x000000
 MAROON = 0x800000
@@ -147,7 +150,7 @@ def copy_with_undecodable_sound(build, folder, path):
     """The page's files in folder, the wave file at path given a sample format no browser
     decodes; its header still says it is a whole wave file, so the game opens it."""
     for name in PAGE_FILES:
-        shutil.copy(os.path.join(build, name), folder)
+        shutil.copy(os.path.join(build, 'site', name), folder)
     start, _ = packaged_file_range(build, path)
     with open(os.path.join(folder, 'index.data'), 'r+b') as data:
         data.seek(start + 12)
@@ -178,16 +181,20 @@ OfflineAudioContext.prototype.decodeAudioData = function () { return new Promise
 """
 
 
+def skip_without_site():
+    missing = [name for name in PAGE_FILES if not os.path.exists(os.path.join(SITE, name))]
+    if missing:
+        raise unittest.SkipTest('no web build in %s (missing %s)' % (SITE, ', '.join(missing)))
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        missing = [name for name in PAGE_FILES if not os.path.exists(os.path.join(BUILD, name))]
-        if missing:
-            raise unittest.SkipTest('no web build in %s (missing %s)' % (BUILD, ', '.join(missing)))
+        skip_without_site()
         # The page from a sub-path of the server, as on any static host.
         cls.root = tempfile.mkdtemp(prefix='zarvok-web-')
         os.makedirs(os.path.join(cls.root, 'games'))
-        os.symlink(BUILD, os.path.join(cls.root, 'games', 'zarvok'))
+        os.symlink(SITE, os.path.join(cls.root, 'games', 'zarvok'))
         cls.server = pagedriver.StaticServer(cls.root)
 
     @classmethod
@@ -719,7 +726,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(frames_asked_within(3), 0)
 
     def test_the_whole_download_stays_under_one_megabyte(self):
-        sizes = {name: os.path.getsize(os.path.join(BUILD, name)) for name in PAGE_FILES}
+        # All of the site: the service worker fetches every file of it for playing offline.
+        sizes = {name: os.path.getsize(os.path.join(SITE, name)) for name in PAGE_FILES}
         self.assertLess(sum(sizes.values()), 1024 * 1024, sizes)
 
 
