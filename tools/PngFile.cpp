@@ -1,5 +1,7 @@
 #include "tools/PngFile.h"
 
+#include "tools/Deflate.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -12,8 +14,6 @@ constexpr std::array<std::uint8_t, 8> Signature = {0x89, 'P', 'N', 'G', '\r', '\
 constexpr std::uint8_t BitDepth = 8;
 constexpr std::uint8_t ColourTypeRgba = 6;
 constexpr std::uint8_t FilterNone = 0;
-// The most bytes one stored deflate block holds.
-constexpr std::size_t StoredBlockLimit = 65535;
 
 void appendBe32(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -82,21 +82,11 @@ Bytes filteredRows(const RgbaImage& image) {
     return rows;
 }
 
-// A zlib stream of stored deflate blocks: each a final-bit byte, its length and the length's
-// complement (little-endian), then the bytes as they are.
-Bytes zlibStored(const Bytes& data) {
+// A zlib stream: its header, the deflated data and the data's Adler-32.
+Bytes zlibStream(const Bytes& data) {
     Bytes out{0x78, 0x01}; // deflate with a 32 KiB window, no dictionary, fastest level
-    std::size_t offset = 0;
-    do {
-        const std::size_t length = std::min(StoredBlockLimit, data.size() - offset);
-        const bool last = offset + length == data.size();
-        out.push_back(last ? 1 : 0);
-        appendLe16(out, static_cast<std::uint16_t>(length));
-        appendLe16(out, static_cast<std::uint16_t>(~length & 0xFFFFu));
-        const auto from = data.begin() + static_cast<std::ptrdiff_t>(offset);
-        out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(length));
-        offset += length;
-    } while (offset < data.size());
+    const Bytes deflated = deflateFixed(data);
+    out.insert(out.end(), deflated.begin(), deflated.end());
     appendBe32(out, adler32(data));
     return out;
 }
@@ -106,7 +96,7 @@ Bytes zlibStored(const Bytes& data) {
 Bytes encodePngRgba(const RgbaImage& image) {
     Bytes out(Signature.begin(), Signature.end());
     appendChunk(out, "IHDR", headerData(image));
-    appendChunk(out, "IDAT", zlibStored(filteredRows(image)));
+    appendChunk(out, "IDAT", zlibStream(filteredRows(image)));
     appendChunk(out, "IEND", {});
     return out;
 }

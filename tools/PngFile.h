@@ -15,8 +15,7 @@ struct RgbaImage {
     std::vector<std::uint8_t> rgba;
 };
 
-// A PNG file of 8-bit RGBA pixels. The image data is zlib-wrapped deflate in stored blocks: no
-// compression, which keeps the writer small; icons stay a few hundred kilobytes at most.
+// A PNG file of 8-bit RGBA pixels, its image data deflated with the fixed codes (Deflate.h).
 Bytes encodePngRgba(const RgbaImage& image);
 void writePngRgba(const std::filesystem::path& path, const RgbaImage& image);
 
