@@ -1,5 +1,5 @@
-// The page around the game: it turns the browser's events into the game's, shows the form's
-// picture, renders text, decodes sounds, and shows the error box, the end of the game with its
+// The page around the game: it turns the browser's events into the game's (keys, mouse, its touch
+// controls and gamepads), shows the form's picture, renders text, decodes sounds, and shows the error box, the end of the game with its
 // replay and the levels file a player drops with its check. The game's window (WebWindow.cpp)
 // reads the events queued here; an event may arrive while the game waits. The one call into the
 // game is the levels check, which never waits.
@@ -19,7 +19,7 @@ Module.zarvok = (function () {
   const picker = document.getElementById('levelsPicker');
 
   // ---- Events, queued for the game's loop ----
-  const EventCode = { key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5 };
+  const EventCode = { key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6 };
   const queue = [];
   let wake = null;
 
@@ -85,6 +85,7 @@ Module.zarvok = (function () {
     }
     event.preventDefault();
     unlockAudio();
+    showTouchControls(false);
     post({ type: 'key', a: key });
   });
 
@@ -102,7 +103,8 @@ Module.zarvok = (function () {
       e: canvas.clientHeight,
     });
   });
-  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // No context menu on the page: a long press on a touch control is a held key.
+  document.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // The page losing the focus is the window losing it; the game's rules tell whether a loss
   // while its box was open counts.
@@ -116,6 +118,152 @@ Module.zarvok = (function () {
   // The stage changes its size with the window and when the levels check shows or hides.
   if (typeof ResizeObserver === 'function') new ResizeObserver(() => post({ type: 'resize' })).observe(stage);
   else window.addEventListener('resize', () => post({ type: 'resize' }));
+
+  // ---- Touch controls: shown from the first touch on, until a key or a gamepad is used ----
+  // The game runs in the page once its runtime is up; controls used before that do nothing.
+  function gameRuns() {
+    return Boolean(Module.calledRun);
+  }
+
+  // The count of events the page's controls queued for the game, in their place in the queue.
+  function controlsGave(count) {
+    if (count > 0) post({ type: 'controls', a: count });
+  }
+
+  function touchKey(action, key) {
+    if (gameRuns()) controlsGave(Module._zarvok_touch_key(action, key));
+  }
+
+  // The controls take room beside the picture: the stage's size changes, and the game fits the
+  // picture to it anew.
+  function showTouchControls(shown) {
+    document.body.classList.toggle('touch', shown);
+  }
+
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showTouchControls(true);
+  window.addEventListener('touchstart', () => showTouchControls(true), { capture: true, passive: true });
+  window.addEventListener(
+    'pointerdown',
+    (event) => {
+      if (event.pointerType === 'touch') showTouchControls(true);
+    },
+    true
+  );
+
+  // Each finger by its pointerId: the control it holds down, or null once it has slid off it.
+  // A direction is held until its finger lifts or leaves it; a finger sliding onto another
+  // direction holds that one. The other controls press their key once.
+  const fingers = new Map();
+
+  function controlDown(button) {
+    button.classList.add('pressed');
+    const key = Number(button.dataset.key);
+    touchKey(button.hasAttribute('data-hold') ? logic.TouchAction.hold : logic.TouchAction.press, key);
+  }
+
+  function controlUp(button) {
+    button.classList.remove('pressed');
+    if (button.hasAttribute('data-hold')) touchKey(logic.TouchAction.release, Number(button.dataset.key));
+  }
+
+  function fingerLifted(event) {
+    const button = fingers.get(event.pointerId);
+    if (button) controlUp(button);
+    fingers.delete(event.pointerId);
+  }
+
+  for (const button of document.querySelectorAll('.touchControls button')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      unlockAudio();
+      // A touch is captured by what it lands on; let go, the finger's sliding off is seen.
+      if (button.hasPointerCapture(event.pointerId)) button.releasePointerCapture(event.pointerId);
+      const before = fingers.get(event.pointerId);
+      if (before) controlUp(before);
+      fingers.set(event.pointerId, button);
+      controlDown(button);
+    });
+    button.addEventListener('pointerleave', (event) => {
+      if (fingers.get(event.pointerId) !== button) return;
+      controlUp(button);
+      fingers.set(event.pointerId, null);
+    });
+    button.addEventListener('pointerenter', (event) => {
+      if (fingers.get(event.pointerId) !== null || !button.hasAttribute('data-hold')) return;
+      fingers.set(event.pointerId, button);
+      controlDown(button);
+    });
+    // No focus taken from the canvas, no mouse events made up after a touch.
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('touchstart', (event) => event.preventDefault(), { passive: false });
+    // Enter or Space on a focused control, or an assistive technology's click: one press.
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) touchKey(logic.TouchAction.press, Number(button.dataset.key));
+    });
+  }
+  window.addEventListener('pointerup', fingerLifted);
+  window.addEventListener('pointercancel', fingerLifted);
+
+  // ---- Gamepads: polled at each display frame while one is connected ----
+  // The last reading handed to the game, by the gamepad's index.
+  const padReadings = new Map();
+  let padPollAsked = false;
+
+  function connectedPads() {
+    try {
+      const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+      return pads.filter((pad) => pad && pad.connected !== false);
+    } catch (error) {
+      return [];
+    }
+  }
+
+  function askPadPoll() {
+    if (padPollAsked) return;
+    padPollAsked = true;
+    requestAnimationFrame(pollPads);
+  }
+
+  // Hands the game each gamepad's reading that changed, and the gamepads gone; the game's side
+  // (Gamepads.h) turns them into its keys.
+  function pollPads() {
+    padPollAsked = false;
+    const pads = connectedPads();
+    if (!gameRuns()) {
+      if (pads.length > 0) askPadPoll();
+      return;
+    }
+    const present = new Set();
+    for (const pad of pads) {
+      present.add(pad.index);
+      const reading = logic.padReading(pad);
+      const last = padReadings.get(pad.index);
+      if (last && logic.sameReading(last, reading)) continue;
+      padReadings.set(pad.index, reading);
+      if (!logic.idleReading(reading)) {
+        showTouchControls(false);
+        unlockAudio();
+      }
+      controlsGave(Module._zarvok_gamepad_reading(pad.index, reading.buttons, reading.x, reading.y));
+    }
+    for (const index of Array.from(padReadings.keys())) {
+      if (present.has(index)) continue;
+      padReadings.delete(index);
+      controlsGave(Module._zarvok_gamepad_removed(index));
+    }
+    if (padReadings.size > 0 || pads.length > 0) askPadPoll();
+  }
+  window.addEventListener('gamepadconnected', askPadPoll);
+  window.addEventListener('gamepaddisconnected', askPadPoll);
+  if (connectedPads().length > 0) askPadPoll();
+
+  // On a small screen the footer folds away; one tap on its toggle shows the keys and files.
+  const footer = document.querySelector('footer');
+  const footerToggle = document.getElementById('footerToggle');
+  footerToggle.addEventListener('click', () => {
+    const open = footer.classList.toggle('open');
+    footerToggle.setAttribute('aria-expanded', String(open));
+  });
 
   // ---- The picture ----
   const canvasContext = canvas.getContext('2d', { alpha: false });
@@ -212,7 +360,13 @@ Module.zarvok = (function () {
   }
 
   // ---- Sound: decoded while the page loads, heard from the first key or click on ----
-  const sound = { context: null, failed: false, buffers: new Map(), playing: null, plays: [] };
+  // The context rests (suspended) while no sound plays, and wakes for the next one.
+  const sound = {
+    context: null, failed: false, buffers: new Map(), playing: null, plays: [], starts: [],
+    restTimer: null, resting: false,
+  };
+  // How long the context stays running after the last sound ends.
+  const RestAfterMs = 1000;
   // The longest wait for the browser's decoder before the game starts without that sound.
   const DecodeWaitMs = 5000;
   // The plays audioState reports, the latest last.
@@ -262,12 +416,36 @@ Module.zarvok = (function () {
   function unlockAudio() {
     if (sound.failed) return;
     try {
-      if (!sound.context) sound.context = new AudioContext();
-      if (sound.context.state === 'suspended') sound.context.resume();
+      if (!sound.context) {
+        sound.context = new AudioContext();
+        restLater();
+      }
+      // Resting, the context waits for the next sound; otherwise the browser holds it back
+      // until a key or click, this one.
+      if (sound.context.state !== 'running' && !sound.resting) wakeAudio().then(restLater, () => {});
     } catch (error) {
       sound.failed = true;
       console.warn('zarvok: no audio device (' + error + '); playing without sound');
     }
+  }
+
+  // Resumes the context; resolves once it runs.
+  function wakeAudio() {
+    clearTimeout(sound.restTimer);
+    sound.restTimer = null;
+    sound.resting = false;
+    return sound.context.resume();
+  }
+
+  // Suspends the context a while after the last sound, unless another has started by then.
+  function restLater() {
+    clearTimeout(sound.restTimer);
+    sound.restTimer = setTimeout(() => {
+      sound.restTimer = null;
+      if (sound.playing || !sound.context || sound.context.state !== 'running') return;
+      sound.resting = true;
+      sound.context.suspend().catch(() => {});
+    }, RestAfterMs);
   }
 
   function stopSound() {
@@ -278,19 +456,37 @@ Module.zarvok = (function () {
       // It had ended already.
     }
     sound.playing = null;
+    restLater();
   }
 
-  // Starts a sound from its beginning, cutting the previous one short, as on the desktop.
+  // Starts a sound from its beginning, cutting the previous one short, as on the desktop. A
+  // resting context is woken first and the sound starts once it runs, whole.
   function playSound(path) {
     const buffer = sound.buffers.get(path);
     logPlay(path, buffer !== undefined);
     if (!sound.context || !buffer) return;
     stopSound();
-    const source = sound.context.createBufferSource();
+    const context = sound.context;
+    const source = context.createBufferSource();
     source.buffer = buffer;
-    source.connect(sound.context.destination);
-    source.start();
+    source.connect(context.destination);
+    source.onended = () => {
+      if (sound.playing === source) sound.playing = null;
+      if (!sound.playing) restLater();
+    };
     sound.playing = source;
+    const start = () => {
+      if (sound.playing !== source) return; // cut short before it could start
+      source.start();
+      logStart(path, context.state);
+    };
+    if (context.state === 'running' && !sound.resting) start();
+    else wakeAudio().then(start, (error) => console.warn('zarvok: the audio cannot resume: ' + error));
+  }
+
+  function logStart(path, state) {
+    sound.starts.push({ sound: path, context: state });
+    if (sound.starts.length > PlayLogLength) sound.starts.shift();
   }
 
   function contextState() {
@@ -303,13 +499,15 @@ Module.zarvok = (function () {
   }
 
   // What the page's audio has: its context's state ('none' before the first key or click), the
-  // sounds decoded so far, and the latest plays the game asked for: each sound, whether it was
-  // decoded then, and the context's state then.
+  // sounds decoded so far, the latest plays the game asked for (each sound, whether it was
+  // decoded then, and the context's state then), and the latest sounds started (with the
+  // context's state as each started).
   function audioState() {
     return {
       context: contextState(),
       decoded: Array.from(sound.buffers.keys()).sort(),
       plays: sound.plays.map((play) => Object.assign({}, play)),
+      starts: sound.starts.map((start) => Object.assign({}, start)),
     };
   }
 

@@ -1,7 +1,24 @@
-// The bridge's definitions: each hands over to Module.zarvok (Page.js).
+// The bridge's definitions: each hands over to Module.zarvok (Page.js), or from the page to the
+// window's controls.
 #include "platform/web/PageBridge.h"
 
+#include "platform/Gamepads.h"
+#include "platform/web/WebWindow.h"
+
 #include <emscripten.h>
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zarvok_touch_key(int action, int key) {
+    return zarvok::pageControls().touch(action, key);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zarvok_gamepad_reading(int pad, unsigned buttons, int x,
+                                                           int y) {
+    return zarvok::pageControls().gamepadReading(pad, zarvok::PadReading{buttons, x, y});
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zarvok_gamepad_removed(int pad) {
+    return zarvok::pageControls().gamepadRemoved(pad);
+}
 
 // clang-format off
 EM_ASYNC_JS(void, zarvok_wait_for_events, (int timeoutMs), {

@@ -56,11 +56,27 @@ void zarvok_show_levels_check(const char* shownName, int status, const char* out
 // folder) as `zarvok --check` does, under the name the player knows it by, and shows the report.
 // Runs while the game waits for the browser; it never waits itself.
 void zarvok_check_levels_file(const char* shownName, const char* path);
+
+// Called by the page, never waiting: a touch control pressed (0), held (1) or let go (2) of a key
+// (vk::); a gamepad's polled reading (buttons: bit n for PadButton n; the left stick of
+// -32768..32767, y downwards); a gamepad gone. Each returns the count of events it queued for the
+// game, which the page then queues as a PageEvent::Controls.
+int zarvok_touch_key(int action, int key);
+int zarvok_gamepad_reading(int pad, unsigned buttons, int x, int y);
+int zarvok_gamepad_removed(int pad);
 }
 
 namespace zarvok {
 
 // The codes zarvok_next_event gives (Page.js's EventCode).
-enum class PageEvent { None = 0, Key = 1, Mouse = 2, Deactivate = 3, Resize = 4, Restart = 5 };
+enum class PageEvent {
+    None = 0,
+    Key = 1,
+    Mouse = 2,
+    Deactivate = 3,
+    Resize = 4,
+    Restart = 5,
+    Controls = 6, // values[0] events the page's controls queued (PageControls)
+};
 
 } // namespace zarvok

@@ -1,5 +1,5 @@
 // The page's rules that need no browser: which keys the game reads, how mouse buttons are
-// numbered, whether a dropped file can be a levels file, and how the levels check's report is
+// numbered, what a gamepad's state is in the game's terms, whether a dropped file can be a levels file, and how the levels check's report is
 // sorted for the page. Node runs its tests on this file.
 var ZarvokPageLogic = (function () {
   'use strict';
@@ -51,6 +51,62 @@ var ZarvokPageLogic = (function () {
   function toolkitButton(domButton) {
     const button = ToolkitButtons[domButton];
     return button === undefined ? 0 : button;
+  }
+
+  // What a touch control does with its key (zarvok_touch_key's codes).
+  const TouchAction = { press: 0, hold: 1, release: 2 };
+
+  // The game's buttons (PadButton, platform/Gamepads.h: bit n for button n) by their index in the
+  // browser's standard gamepad mapping. Which key each gives is the game's to say.
+  const PadButtonOfIndex = new Map([
+    [0, 0], // A
+    [1, 1], // B
+    [2, 2], // X
+    [3, 3], // Y
+    [8, 4], // Back
+    [9, 5], // Start
+    [4, 6], // left shoulder
+    [5, 7], // right shoulder
+    [12, 8], // D-pad up
+    [13, 9], // D-pad down
+    [14, 10], // D-pad left
+    [15, 11], // D-pad right
+  ]);
+
+  // An axis of -1..1 as the game reads it, -32768..32767; anything else counts as the centre.
+  function axisValue(value) {
+    if (typeof value !== 'number' || !Number.isFinite(value)) return 0;
+    const clamped = Math.max(-1, Math.min(1, value));
+    return Math.round(clamped < 0 ? clamped * 32768 : clamped * 32767);
+  }
+
+  function buttonPressed(button) {
+    if (typeof button === 'number') return button > 0.5;
+    return Boolean(button && button.pressed);
+  }
+
+  // A gamepad's state (the Gamepad API's, standard mapping) as the game reads it: the buttons
+  // held as a mask of PadButton bits, and the left stick (y grows downwards, as the API's does).
+  function padReading(gamepad) {
+    let buttons = 0;
+    const pressed = (gamepad && gamepad.buttons) || [];
+    PadButtonOfIndex.forEach((bit, index) => {
+      if (buttonPressed(pressed[index])) buttons |= 1 << bit;
+    });
+    const axes = (gamepad && gamepad.axes) || [];
+    return { buttons, x: axisValue(axes[0]), y: axisValue(axes[1]) };
+  }
+
+  function sameReading(a, b) {
+    return a.buttons === b.buttons && a.x === b.x && a.y === b.y;
+  }
+
+  // A reading with no button held and the stick short of a direction: a gamepad lying idle,
+  // which does not count as the player using it. (The game's press threshold, HeldKeys.h.)
+  const StickPressThreshold = 16000;
+  function idleReading(reading) {
+    return reading.buttons === 0 && Math.abs(reading.x) < StickPressThreshold &&
+      Math.abs(reading.y) < StickPressThreshold;
   }
 
   // A levels file is a few kilobytes of plain text; this is far more than twelve levels need.
@@ -105,7 +161,7 @@ var ZarvokPageLogic = (function () {
   }
 
   return {
-    virtualKey, toolkitButton, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
+    virtualKey, toolkitButton, TouchAction, padReading, sameReading, idleReading, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
     CheckStatus, levelsCheckReport,
   };
 })();

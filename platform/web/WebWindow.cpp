@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 namespace zarvok {
 
 namespace {
@@ -29,7 +31,59 @@ FormEvent keyEvent(int key) {
     return event;
 }
 
+constexpr int MaxKey = 0xFFFF;
+constexpr int MinAxis = -32768;
+constexpr int MaxAxis = 32767;
+
 } // namespace
+
+PageControls& pageControls() {
+    static PageControls controls;
+    return controls;
+}
+
+// A touch control's key: held (it repeats as a held arrow key does until let go) or pressed once.
+// Anything else the page might hand over is ignored.
+int PageControls::touch(int action, int key) {
+    if (key <= 0 || key > MaxKey) return 0;
+    FormEvent event = keyEvent(key);
+    switch (Touch(action)) {
+    case Touch::Press: break;
+    case Touch::Hold: event.kind = FormEvent::Kind::HoldKey; break;
+    case Touch::Release: event.kind = FormEvent::Kind::ReleaseKey; break;
+    default: return 0;
+    }
+    event.source = HoldSource::Touch;
+    return queue({event});
+}
+
+// The stick's axes kept to their range, whatever the page hands over.
+int PageControls::gamepadReading(int pad, const PadReading& reading) {
+    PadReading kept = reading;
+    kept.stickX = std::clamp(reading.stickX, MinAxis, MaxAxis);
+    kept.stickY = std::clamp(reading.stickY, MinAxis, MaxAxis);
+    return queue(gamepads_.read(pad, kept));
+}
+
+int PageControls::gamepadRemoved(int pad) {
+    const std::optional<FormEvent> release = gamepads_.removed(pad);
+    return release ? queue({*release}) : 0;
+}
+
+int PageControls::queue(const std::vector<FormEvent>& events) {
+    queued_.insert(queued_.end(), events.begin(), events.end());
+    return int(events.size());
+}
+
+// The events a Controls event counts are taken whatever happens, so that the next one takes its
+// own; those that come after the game's end are dropped.
+void PageControls::take(int count, EventSink& sink) {
+    for (; count > 0 && !queued_.empty(); --count) {
+        const FormEvent event = queued_.front();
+        queued_.pop_front();
+        if (!sink.endRequested()) sink.post(event);
+    }
+}
 
 void WebWindow::openWindow(const TForm& form) {
     pictureWidth_ = form.ClientWidth();
@@ -72,6 +126,7 @@ void WebWindow::takeEvents(EventSink& sink) {
         case PageEvent::None: return;
         case PageEvent::Key: sink.post(keyEvent(values[0])); break;
         case PageEvent::Mouse: postClick(values, sink); break;
+        case PageEvent::Controls: pageControls().take(values[0], sink); break;
         case PageEvent::Deactivate: sink.post(FormEvent{FormEvent::Kind::FocusLost}); break;
         case PageEvent::Resize:
             fitCanvas();

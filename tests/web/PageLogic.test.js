@@ -175,3 +175,54 @@ test("the levels check's report is sorted into errors, warnings, notes and detai
     assert.deepStrictEqual(sorted, { status: report[1], ...expected }, what);
   }
 });
+
+// A gamepad as the Gamepad API gives it: buttons by standard index, axes of -1..1.
+function gamepad(pressedIndexes, axes = [0, 0]) {
+  const buttons = Array.from({ length: 17 }, (_, index) => ({
+    pressed: pressedIndexes.includes(index),
+    value: pressedIndexes.includes(index) ? 1 : 0,
+  }));
+  return { buttons, axes };
+}
+
+test('a gamepad reading gives each standard button its PadButton bit and scales the left stick', () => {
+  // Standard index, PadButton bit (platform/Gamepads.h's order).
+  const cases = [
+    [0, 0, 'A'],
+    [1, 1, 'B'],
+    [2, 2, 'X'],
+    [3, 3, 'Y'],
+    [8, 4, 'Back'],
+    [9, 5, 'Start'],
+    [4, 6, 'left shoulder'],
+    [5, 7, 'right shoulder'],
+    [12, 8, 'D-pad up'],
+    [13, 9, 'D-pad down'],
+    [14, 10, 'D-pad left'],
+    [15, 11, 'D-pad right'],
+  ];
+  for (const [index, bit, name] of cases) {
+    assert.deepStrictEqual(logic.padReading(gamepad([index])), { buttons: 1 << bit, x: 0, y: 0 }, name);
+  }
+  // Triggers, stick clicks and the home button are no buttons of the game's.
+  assert.strictEqual(logic.padReading(gamepad([6, 7, 10, 11, 16])).buttons, 0);
+  assert.strictEqual(logic.padReading(gamepad([0, 9, 15])).buttons, (1 << 0) | (1 << 5) | (1 << 11));
+  // The stick: full lean each way, y downwards as the API has it; out-of-range and missing
+  // values count as the ends and the centre.
+  assert.deepStrictEqual(logic.padReading(gamepad([], [-1, 1])), { buttons: 0, x: -32768, y: 32767 });
+  assert.deepStrictEqual(logic.padReading(gamepad([], [0.5, -0.5])), { buttons: 0, x: 16384, y: -16384 });
+  assert.deepStrictEqual(logic.padReading(gamepad([], [7, -Infinity])), { buttons: 0, x: 32767, y: 0 });
+  assert.deepStrictEqual(logic.padReading(gamepad([], [NaN])), { buttons: 0, x: 0, y: 0 });
+  // Older browsers give buttons as plain numbers; a pad with nothing is an idle pad.
+  assert.strictEqual(logic.padReading({ buttons: [1, 0, 0.2], axes: [] }).buttons, 1);
+  assert.deepStrictEqual(logic.padReading({}), { buttons: 0, x: 0, y: 0 });
+  assert.deepStrictEqual(logic.padReading(null), { buttons: 0, x: 0, y: 0 });
+});
+
+test('an idle gamepad is one with no button held and the stick short of a direction', () => {
+  assert.ok(logic.idleReading(logic.padReading(gamepad([], [0.3, -0.3]))));
+  assert.ok(!logic.idleReading(logic.padReading(gamepad([0]))));
+  assert.ok(!logic.idleReading(logic.padReading(gamepad([], [0, -0.9]))));
+  assert.ok(logic.sameReading(logic.padReading(gamepad([9])), logic.padReading(gamepad([9]))));
+  assert.ok(!logic.sameReading(logic.padReading(gamepad([9])), logic.padReading(gamepad([9], [0.6, 0]))));
+});

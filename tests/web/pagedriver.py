@@ -76,9 +76,17 @@ def start_browser():
     return webdriver.Chrome(service=service, options=options)
 
 
+# The canvas is copied onto a canvas of the test's own, made for reading back, and read there: the
+# page's canvas is made for showing.
 READ_CANVAS = """
 const canvas = document.getElementById('canvas');
-const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+if (!window.zarvokTestReader)
+  window.zarvokTestReader = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+const reader = window.zarvokTestReader;
+if (reader.canvas.width !== canvas.width) reader.canvas.width = canvas.width;
+if (reader.canvas.height !== canvas.height) reader.canvas.height = canvas.height;
+reader.drawImage(canvas, 0, 0);
+const data = reader.getImageData(0, 0, canvas.width, canvas.height).data;
 let text = '';
 for (let i = 0; i < data.length; i += 0x8000)
   text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

@@ -308,8 +308,17 @@ class PageTest(unittest.TestCase):
             return [play for play in self.audio()['plays'] if play['sound'].endswith('CLICK.WAV')]
 
         self.assertTrue(poll(clicks, 30), 'no hit on the player: %s' % self.audio())
-        self.assertEqual(clicks()[0],
-                         {'sound': '/zarvok/CLICK.WAV', 'decoded': True, 'context': 'running'})
+        # The context may be resting between sounds when the hit comes: the click wakes it and
+        # starts once it runs.
+        self.assertEqual(clicks()[0]['decoded'], True)
+        self.assertIn(clicks()[0]['context'], ['running', 'suspended'])
+
+        def click_starts():
+            return [start for start in self.audio()['starts']
+                    if start['sound'].endswith('CLICK.WAV')]
+
+        self.assertTrue(poll(click_starts, 10), 'the click never started: %s' % self.audio())
+        self.assertEqual(click_starts()[0], {'sound': '/zarvok/CLICK.WAV', 'context': 'running'})
         self.assertEqual(self.console_errors(), [])
 
     def console_warnings(self):
