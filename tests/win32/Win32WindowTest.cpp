@@ -81,8 +81,10 @@ class Win32WindowTest : public ::testing::Test {
     }
 
     // Opens and shows the window for a form at this place.
-    void open(int left = 241, int top = 118) {
-        form_ = std::make_unique<TForm>(text_, design(left, top));
+    void open(int left = 241, int top = 118) { open(design(left, top)); }
+
+    void open(const TFormDesign& form) {
+        form_ = std::make_unique<TForm>(text_, form);
         window_->openWindow(*form_);
         window_->showWindow();
         handle_ = FindWindowW(WindowClass, nullptr);
@@ -259,10 +261,15 @@ TEST_F(Win32WindowTest, F11AndAltEnterSwitchFullScreenAndBack) {
 
 // The command line's scale sizes the window; --fullscreen opens it full screen.
 TEST_F(Win32WindowTest, TheWindowOptionsScaleItOrOpenItFullScreen) {
+    // A small picture, so that twice its size fits the smallest screen Wine may take for its
+    // own (it never makes a window larger than that).
+    TFormDesign small = design(0, 0);
+    small.ClientWidth = 200;
+    small.ClientHeight = 150;
     window_->setWindowOptions({false, 2});
-    open(0, 0);
-    EXPECT_EQ(clientSize(handle_).cx, 2 * PictureWidth);
-    EXPECT_EQ(clientSize(handle_).cy, 2 * PictureHeight);
+    open(small);
+    EXPECT_EQ(clientSize(handle_).cx, 400);
+    EXPECT_EQ(clientSize(handle_).cy, 300);
     window_.reset();
     window_.emplace();
     window_->setWindowOptions({true, 0});
