@@ -75,7 +75,9 @@ fi
 # - scaling by a resize from outside: Wine takes the screen's size from the first X server its
 #   wineserver met (the tests start one after another, of several sizes) and never makes a window
 #   larger than that screen, so the picture is centred in a smaller client area than the X
-#   window shows;
+#   window shows; for the same reason full screen on the 2000 by 1200 screen of the desktop's
+#   full-screen test fills the screen Wine met first (the Windows unit tests check F11 and
+#   Alt+Enter against the screen Wine knows);
 # - what only the desktop (SDL) build has: the no-display and offscreen drivers, and the picture
 #   saved at exit for comparison (ZARVOK_SAVE_PICTURE).
 DESKTOP_ONLY_TESTS=(
@@ -91,7 +93,7 @@ DESKTOP_ONLY_TESTS=(
     UnderOpenboxTest.TheWindowWithItsFrameIsPlacedInsideTheScreen
     'GameWithoutDisplayTest.*' 'Drivers/GameWithoutDisplayTest.*' 'GameOffscreenTest.*'
     'Sizes/ScaledWindowTest.*' 'Scales/ShownPictureTest.*' 'SixteenBitDisplayTest.*'
-    'WindowManagerTest.*'
+    'WindowManagerTest.*' 'Keys/FullscreenTest.*'
 )
 WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"
 build_e2e() {
