@@ -73,6 +73,11 @@ std::optional<FormEvent> Gamepads::stickMoved(int pad, int x, int y) {
     return held(FormEvent::Kind::ReleaseKey, *previous, HoldSource::Stick);
 }
 
+std::optional<FormEvent> Gamepads::stickAxisMoved(int pad, bool horizontal, int value) {
+    const PadReading& last = pads_[pad].last;
+    return horizontal ? stickMoved(pad, value, last.stickY) : stickMoved(pad, last.stickX, value);
+}
+
 std::optional<FormEvent> Gamepads::removed(int pad) {
     const auto found = pads_.find(pad);
     if (found == pads_.end()) return std::nullopt;

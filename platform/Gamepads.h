@@ -54,6 +54,8 @@ class Gamepads {
     // The stick gives a direction when it leans far enough; a change of direction lets the old
     // one go as the new one is held (the hold replaces it).
     std::optional<FormEvent> stickMoved(int pad, int x, int y);
+    // One axis of the stick moved (a backend that reports the axes one by one).
+    std::optional<FormEvent> stickAxisMoved(int pad, bool horizontal, int value);
     // A controller that goes lets go of what it held last.
     std::optional<FormEvent> removed(int pad);
     // What changed since the controller's last reading (none before the first), as events in

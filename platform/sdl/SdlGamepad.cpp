@@ -51,17 +51,11 @@ std::optional<FormEvent> SdlGamepads::translate(const SDL_Event& event) {
     return std::nullopt;
 }
 
-// SDL reports each axis on its own; the stick's direction takes both.
+// SDL reports each axis on its own; the core keeps the other.
 std::optional<FormEvent> SdlGamepads::axisMotion(const SDL_ControllerAxisEvent& event) {
-    SDL_Point& stick = sticks_[event.which];
-    if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        stick.x = event.value;
-    } else if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        stick.y = event.value;
-    } else {
+    if (event.axis != SDL_CONTROLLER_AXIS_LEFTX && event.axis != SDL_CONTROLLER_AXIS_LEFTY)
         return std::nullopt;
-    }
-    return pads_.stickMoved(event.which, stick.x, stick.y);
+    return pads_.stickAxisMoved(event.which, event.axis == SDL_CONTROLLER_AXIS_LEFTX, event.value);
 }
 
 void SdlGamepads::deviceAdded(int deviceIndex) {
@@ -77,7 +71,6 @@ void SdlGamepads::deviceAdded(int deviceIndex) {
 }
 
 std::optional<FormEvent> SdlGamepads::deviceRemoved(SDL_JoystickID instance) {
-    sticks_.erase(instance);
     const auto found = open_.find(instance);
     if (found != open_.end()) {
         SDL_GameControllerClose(found->second);

@@ -31,7 +31,6 @@ class SdlGamepads {
 
     bool started_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> open_;
-    std::map<SDL_JoystickID, SDL_Point> sticks_;
     Gamepads pads_;
 };
 
