@@ -60,10 +60,10 @@ class SilentSound final : public SoundDevice {
     void stop() override {}
 };
 
-std::unique_ptr<TForm> createGame(const GameMedia& media, Clock& clock, RandomSource& random,
-                                  FileSource& files, FormLoop& loop) {
-    return createGame(PlatformServices{media.text, media.pictures, media.sound, clock, random,
-                                       files, loop, loop});
+std::unique_ptr<TForm> createGame(const GameMedia& media, SoundDevice& sound, Clock& clock,
+                                  RandomSource& random, FileSource& files, FormLoop& loop) {
+    return createGame(
+        PlatformServices{media.text, media.pictures, sound, clock, random, files, loop, loop});
 }
 
 int recordGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
@@ -90,7 +90,9 @@ int replayGame(const std::string& path, FormLoop& loop, const GameMedia& media, 
     const std::optional<Replay> replay = readReplayOrSay(path, err);
     if (!replay) return ReplayUnreadableStatus;
     ReplayPlayback playback;
-    const std::unique_ptr<TForm> form = createGame(media, playback, playback, playback, loop);
+    PlaybackSound sound(media.sound, playback);
+    const std::unique_ptr<TForm> form =
+        createGame(media, sound, playback, playback, playback, loop);
     return loop.runReplay(*form, *replay,
                           [&](std::size_t step) { playback.startStep(replay->steps[step]); });
 }
@@ -117,8 +119,9 @@ Replay playRecorded(FormLoop& loop, const GameMedia& media) {
     RecordingClock clock(media.clock, recorder);
     RecordingRandom random(media.random, recorder);
     RecordingFiles files(media.files, recorder);
+    RecordingSound sound(media.sound, recorder);
     loop.setRecorder(recorder);
-    const std::unique_ptr<TForm> form = createGame(media, clock, random, files, loop);
+    const std::unique_ptr<TForm> form = createGame(media, sound, clock, random, files, loop);
     loop.run(*form);
     loop.stopRecording();
     return recorder.replay();
@@ -129,7 +132,7 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& me
     if (command.replayFile) return replayGame(*command.replayFile, loop, media, err);
     if (command.recordFile) return recordGame(*command.recordFile, loop, media, err);
     const std::unique_ptr<TForm> form =
-        createGame(media, media.clock, media.random, media.files, loop);
+        createGame(media, media.sound, media.clock, media.random, media.files, loop);
     return loop.run(*form);
 }
 
@@ -143,10 +146,11 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
     loop.setComparesWithShown(false);
     ReplayRecorder recorder;
     loop.setRecorder(recorder);
-    SilentSound sound;
+    SilentSound silent;
     ReplayPlayback playback;
+    PlaybackSound sound(silent, playback);
     const std::unique_ptr<TForm> form =
-        createGame(GameMedia{text, pictures, sound, playback, playback, playback}, playback,
+        createGame(GameMedia{text, pictures, silent, playback, playback, playback}, sound, playback,
                    playback, playback, loop);
     std::uint64_t last = 0;
     for (std::size_t index = 0; index < replay->steps.size(); ++index) {

@@ -279,6 +279,7 @@ constexpr ReadingName ReadingNames[] = {
     {ReplayReading::Kind::Random, "random"},   {ReplayReading::Kind::Reseed, "reseed"},
     {ReplayReading::Kind::Seed, "seed"},       {ReplayReading::Kind::TimeOfDay, "time"},
     {ReplayReading::Kind::Counter, "counter"}, {ReplayReading::Kind::File, "file"},
+    {ReplayReading::Kind::Sound, "sound"},
 };
 
 std::string_view readingName(ReplayReading::Kind kind) {
@@ -417,12 +418,12 @@ class ReplayParser {
 
     void readRecord(const Fields& fields) {
         static constexpr Record Records[] = {
-            {"event", &ReplayParser::readEvent},   {"random", &ReplayParser::readRandom},
-            {"reseed", &ReplayParser::readReseed}, {"seed", &ReplayParser::readSeed},
-            {"time", &ReplayParser::readTime},     {"counter", &ReplayParser::readCounter},
-            {"file", &ReplayParser::readFile},     {"data", &ReplayParser::readData},
-            {"error", &ReplayParser::readError},   {"picture", &ReplayParser::readPicture},
-            {"end", &ReplayParser::readEnd},
+            {"event", &ReplayParser::readEvent},     {"random", &ReplayParser::readRandom},
+            {"reseed", &ReplayParser::readReseed},   {"seed", &ReplayParser::readSeed},
+            {"time", &ReplayParser::readTime},       {"counter", &ReplayParser::readCounter},
+            {"file", &ReplayParser::readFile},       {"sound", &ReplayParser::readSound},
+            {"data", &ReplayParser::readData},       {"error", &ReplayParser::readError},
+            {"picture", &ReplayParser::readPicture}, {"end", &ReplayParser::readEnd},
         };
         for (const Record& record : Records) {
             if (record.name != fields[0]) continue;
@@ -516,6 +517,14 @@ class ReplayParser {
         } else {
             fail(std::string(Usage));
         }
+        addReading(reading);
+    }
+
+    void readSound(const Fields& fields) {
+        expectFields(fields, 3, "a sound needs a name and the message its failure gave");
+        ReplayReading reading = readingOf(ReplayReading::Kind::Sound);
+        reading.name = text(fields[1], "sound name");
+        reading.message = text(fields[2], "sound message");
         addReading(reading);
     }
 
@@ -675,6 +684,9 @@ class ReplayWriter {
             out_ << reading.time.hour << ' ' << reading.time.minute << ' ' << reading.time.second;
             break;
         case Kind::Counter: out_ << reading.counter; break;
+        case Kind::Sound:
+            out_ << escapeText(reading.name) << ' ' << escapeText(reading.message);
+            break;
         case Kind::File: break;
         }
         out_ << '\n';
@@ -758,6 +770,7 @@ std::string describe(ReplayReading::Kind kind) {
     case Kind::TimeOfDay: return "the time of day";
     case Kind::Counter: return "the pacing counter";
     case Kind::File: return "a file";
+    case Kind::Sound: return "a sound";
     }
     return "a reading";
 }
@@ -765,6 +778,7 @@ std::string describe(ReplayReading::Kind kind) {
 std::string describe(const ReplayReading& reading) {
     using Kind = ReplayReading::Kind;
     if (reading.kind == Kind::File) return "the file " + echoed(reading.name);
+    if (reading.kind == Kind::Sound) return "the sound " + echoed(reading.name) + " failing";
     if (reading.kind == Kind::Reseed) return "a reseed with " + std::to_string(reading.seed);
     return describe(reading.kind);
 }
@@ -784,6 +798,7 @@ bool ReplayReading::operator==(const ReplayReading& other) const {
     case Kind::File:
         return name == other.name && error == other.error &&
                (error != 0 || contentOf(*this) == contentOf(other));
+    case Kind::Sound: return name == other.name && message == other.message;
     }
     return false;
 }
@@ -888,6 +903,18 @@ std::vector<std::uint8_t> RecordingFiles::read(const std::string& path) {
     }
 }
 
+std::unique_ptr<Sound> RecordingSound::load(const std::string& path) {
+    try {
+        return real_.load(path);
+    } catch (const EFileError& failure) {
+        ReplayReading reading = readingOf(ReplayReading::Kind::Sound);
+        reading.name = path;
+        reading.message = failure.what();
+        recorder_.reading(reading);
+        throw;
+    }
+}
+
 // ---- Playback ----
 
 void ReplayPlayback::startStep(const ReplayStep& step) {
@@ -943,6 +970,22 @@ std::vector<std::uint8_t> ReplayPlayback::read(const std::string& path) {
     }
     if (reading.error != 0) raiseIoError(reading.error, path);
     return contentOf(reading);
+}
+
+void ReplayPlayback::raiseRecordedSoundFailure(const std::string& path) {
+    if (!step_ || nextReading_ == step_->readings.size()) return;
+    if (step_->readings[nextReading_].kind != ReplayReading::Kind::Sound) return;
+    const ReplayReading& reading = take(ReplayReading::Kind::Sound);
+    if (reading.name != path) {
+        throw ReplayMismatch("the game opened the sound " + echoed(path) +
+                             " where the replay has " + describe(reading));
+    }
+    throw EFileError(reading.message, path);
+}
+
+std::unique_ptr<Sound> PlaybackSound::load(const std::string& path) {
+    playback_.raiseRecordedSoundFailure(path);
+    return real_.load(path);
 }
 
 } // namespace zarvok

@@ -33,6 +33,8 @@ struct ReplayReading {
         TimeOfDay, // Clock::localTimeOfDay: time
         Counter,   // Clock::pacingCounterSample: counter
         File,      // FileSource::read: name, then error (an errno) or content
+        Sound,     // SoundDevice::load that failed: name, then message (loads that worked are
+                   // not recorded)
     };
     Kind kind = Kind::Random;
     double value = 0;
@@ -40,6 +42,7 @@ struct ReplayReading {
     TimeOfDay time;
     std::int64_t counter = 0;
     std::string name;
+    std::string message;
     int error = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> content;
 
@@ -129,6 +132,22 @@ class RecordingFiles final : public FileSource {
     ReplayRecorder& recorder_;
 };
 
+// A sound device that passes every call on to the real one and records the loads that fail: a
+// replay then gives the game the same failure where the sound is at hand.
+class RecordingSound final : public SoundDevice {
+  public:
+    RecordingSound(SoundDevice& real, ReplayRecorder& recorder)
+        : real_(real), recorder_(recorder) {}
+    std::unique_ptr<Sound> load(const std::string& path) override;
+    void play(Sound& sound) override { real_.play(sound); }
+    void stop() override { real_.stop(); }
+    void stayAwake(bool inPlay) override { real_.stayAwake(inPlay); }
+
+  private:
+    SoundDevice& real_;
+    ReplayRecorder& recorder_;
+};
+
 // A replay played back: the services hand the game the recorded answers of the step that runs.
 // A call the recording does not have next (another kind, or none left) raises ReplayMismatch:
 // the game took another path than the one recorded.
@@ -150,12 +169,30 @@ class ReplayPlayback final : public Clock, public RandomSource, public FileSourc
     double next() override;
     void reseed(std::uint64_t seed) override;
     std::vector<std::uint8_t> read(const std::string& path) override;
+    // Raises the failure recorded next for loading the sound at path; does nothing when the
+    // recording has none there (the load worked).
+    void raiseRecordedSoundFailure(const std::string& path);
 
   private:
     const ReplayReading& take(ReplayReading::Kind kind);
 
     const ReplayStep* step_ = nullptr;
     std::size_t nextReading_ = 0;
+};
+
+// The sound device during a replay: a load fails where it failed in the recording, and is passed
+// on to the device otherwise.
+class PlaybackSound final : public SoundDevice {
+  public:
+    PlaybackSound(SoundDevice& real, ReplayPlayback& playback) : real_(real), playback_(playback) {}
+    std::unique_ptr<Sound> load(const std::string& path) override;
+    void play(Sound& sound) override { real_.play(sound); }
+    void stop() override { real_.stop(); }
+    void stayAwake(bool inPlay) override { real_.stayAwake(inPlay); }
+
+  private:
+    SoundDevice& real_;
+    ReplayPlayback& playback_;
 };
 
 } // namespace zarvok

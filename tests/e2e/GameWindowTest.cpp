@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -595,7 +596,9 @@ std::string boxClosingName(const ::testing::TestParamInfo<BoxClosing>& info) {
 class BoxClosingTest : public GameWindowTest, public ::testing::WithParamInterface<BoxClosing> {
   protected:
     // The OK button sits at the right of the box's bottom strip. The click waits until the box
-    // shows its picture: before that, the server may hand the click to the window below.
+    // shows its picture: before that, the server may hand the click to the window below. On a
+    // loaded machine a click has once been lost on its way to the box (SDL's own, not the
+    // game's): as a player would, the test clicks again, a few times at most.
     void clickOk(XClient::WindowId box) {
         ASSERT_TRUE(pollUntil(
             [&] {
@@ -607,9 +610,13 @@ class BoxClosingTest : public GameWindowTest, public ::testing::WithParamInterfa
             StartTimeout))
             << "the box shows no picture";
         const auto [width, height] = x_->size(box);
-        ASSERT_TRUE(xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(box),
-                                               std::to_string(width - 12 - 44),
-                                               std::to_string(height - 23), "click", "1"}));
+        for (int click = 1; click <= 3; ++click) {
+            ASSERT_TRUE(xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(box),
+                                                   std::to_string(width - 12 - 44),
+                                                   std::to_string(height - 23), "click", "1"}));
+            if (pollUntil([&] { return !x_->isMapped(box); }, 5s)) return;
+            std::cerr << "click " << click << " on OK left the box open\n";
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,55 @@ TEST_F(DamagedGolden, ATruncatedReplayIsRefusedWithOneMessage) {
     EXPECT_EQ(std::count(verified.err.begin(), verified.err.end(), '\n'), 1) << verified.err;
     EXPECT_EQ(verified.out, "");
 }
+
+// A sound that failed while the game was recorded fails again when the replay plays, so the
+// replay shows the same box: a sound file that is gone, and Enter pressed before the first paint
+// (the game then looks for its sounds in a folder named "be*gin").
+struct SoundFailure {
+    const char* name;
+    std::uint64_t enterAtMs;
+    const char* removedFile;
+};
+
+class SoundFailureReplay : public GameFixture,
+                           public ::testing::WithParamInterface<SoundFailure> {};
+
+TEST_P(SoundFailureReplay, IsRecordedAndPlaysBackWithTheSameBox) {
+    writeLevels({makeLevel({12, 7}, {{3, 7}})});
+    if (*GetParam().removedFile) fs::remove(folder / GetParam().removedFile);
+    ScriptedWindow window;
+    FormEvent enter{FormEvent::Kind::Key};
+    enter.key = vk::Return;
+    window.at(GetParam().enterAtMs, enter);
+    window.at(GetParam().enterAtMs + 500, FormEvent{FormEvent::Kind::Close});
+    FormLoop loop(window);
+    loop.setErrorEcho(nullptr);
+    const Replay replay = playRecorded(
+        loop, GameMedia{headlessMedia().text, headlessMedia().pictures, platform->sound,
+                        platform->clock, platform->random, platform->files});
+
+    const auto failed = std::find_if(replay.steps.begin(), replay.steps.end(), [](const auto& s) {
+        return !s.errors.empty() && s.errors.front().starts_with("Cannot open sound ");
+    });
+    ASSERT_NE(failed, replay.steps.end()) << "the recorded game showed no sound's box";
+    ASSERT_FALSE(failed->readings.empty());
+    EXPECT_EQ(failed->readings.back().kind, ReplayReading::Kind::Sound);
+    EXPECT_EQ(failed->readings.back().message, failed->errors.front());
+
+    saveReplayFile("sound.txt", replay);
+    EXPECT_EQ(readReplayFile("sound.txt"), replay) << "the sound's line reads back";
+    const Verified verified = verify("sound.txt");
+    EXPECT_EQ(verified.status, 0) << verified.err;
+}
+
+std::string soundFailureName(const ::testing::TestParamInfo<SoundFailure>& failure) {
+    return failure.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SoundFailureReplay,
+                         ::testing::Values(SoundFailure{"ArrowGone", 3500, "ARROW.WAV"},
+                                           SoundFailure{"EnterBeforeTheFirstPaint", 0, ""}),
+                         soundFailureName);
 
 // Records the golden replays again, into the folder ZARVOK_MAKE_GOLDEN_REPLAYS names.
 class GoldenReplayMaker : public GameFixture {

@@ -109,8 +109,8 @@ ReplayStep stepOf(const FormEvent& event, std::uint64_t atMs,
 const std::string LevelsBytes = std::string("15\r\n3\r\n\0\x1a\xff", 10) + "\xc3\xa9 end";
 
 // A replay with every kind of record: every event, every reading, files read twice, an empty
-// file, a file that could not be read, names and messages with spaces, '%', control characters
-// and UTF-8, and steps with and without a picture.
+// file, a file that could not be read, a sound that could not be opened, names and messages with
+// spaces, '%', control characters and UTF-8, and steps with and without a picture.
 Replay everyKindOfRecord() {
     Replay replay;
     ReplayStep create = stepOf(
@@ -127,7 +127,11 @@ Replay everyKindOfRecord() {
                               {fileReading("ZARVOK!.TXT", LevelsBytes), timeReading(0, 0, 0)});
     paint.picture = 0;
     replay.steps.push_back(paint);
-    replay.steps.push_back(stepOf(keyEvent(65535), 15));
+    ReplayReading sound;
+    sound.kind = Kind::Sound;
+    sound.name = "be*gin\\ARROW 100%.WAV";
+    sound.message = "Cannot open sound \"be*gin\\ARROW 100%.WAV\": Invalid filename";
+    replay.steps.push_back(stepOf(keyEvent(65535), 15, {sound}));
     replay.steps.push_back(stepOf(clickEvent(4, 65535, 0), 20));
     replay.steps.push_back(stepOf(eventOf(FormEvent::Kind::FocusLost), 21));
     ReplayStep timer = stepOf(eventOf(FormEvent::Kind::Timer), 18446744073709551615ull,
@@ -364,6 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 3: the error code 0 is not an error"},
         Damaged{"a file neither ok nor error", head("event 0 create\nfile a lost\nend 1\n"),
                 "line 3: a file needs a name and 'ok SIZE HASH' or 'error CODE'"},
+        Damaged{"a sound without its message", head("event 0 key 13\nsound ARROW.WAV\nend 1\n"),
+                "line 3: a sound needs a name and the message its failure gave"},
         Damaged{"a bad escape", head("event 0 create\nerror 50%\nend 1\n"),
                 "line 3: the message has a '%' without two hex digits"},
         Damaged{"a reading before an event", head("random 0.5\nevent 0 timer\nend 1\n"),
