@@ -89,6 +89,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             command.verify = true;
         } else if (argument == "--check") {
             command.action = CommandLine::Action::Check;
+        } else if (argument == "--edit") {
+            command.action = CommandLine::Action::Edit;
         } else {
             return usageError("unknown option '" + argument + "'");
         }
@@ -100,6 +102,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (operands.empty()) return command;
     if (command.action == CommandLine::Action::Check) {
         command.checkFile = operands.front();
+    } else if (command.action == CommandLine::Action::Edit) {
+        command.editFile = operands.front();
     } else {
         command.folder = operands.front();
     }
@@ -110,6 +114,7 @@ std::string usageText() {
     return "Usage: zarvok [OPTION]... [FOLDER]\n"
            "       zarvok --check [FILE]\n"
            "       zarvok --replay FILE [--verify]\n"
+           "       zarvok --edit [FILE]\n"
            "Plays Zarvok!, a tank battle on a field of 11 by 11 cells, with the levels file\n"
            "ZARVOK!.TXT, the tank pictures and the sounds of FOLDER (the current folder when\n"
            "none is given).\n"
@@ -120,6 +125,9 @@ std::string usageText() {
            "                  given) and report its settings, its levels and its mistakes as\n"
            "                  FILE:LINE: message; exit status 0 when it is clean, 1 when it\n"
            "                  has warnings, 2 when it cannot be read\n"
+           "  --edit [FILE]   edit the levels file FILE (ZARVOK!.TXT of the folder the game\n"
+           "                  plays in when none is given; a new one when it does not exist)\n"
+           "                  in the level editor\n"
            "  --record FILE   record the game into the replay FILE (written when it ends)\n"
            "  --replay FILE   play the replay FILE back in the window (Esc ends it)\n"
            "  --verify        with --replay: check the replay without a window and print a\n"
@@ -140,10 +148,16 @@ std::string fromStartFolder(const std::string& path, const std::string& startFol
     return utf8Path(pathFromUtf8(startFolder) / given);
 }
 
-CommandLine withReplayFilesFrom(CommandLine command, const std::string& startFolder) {
+std::string levelsFileToEdit(const CommandLine& command) {
+    return command.editFile.empty() ? DefaultLevelsFile : command.editFile;
+}
+
+CommandLine withFilesFromStartFolder(CommandLine command, const std::string& startFolder) {
     const std::string from = startFolder.empty() ? utf8CurrentFolder() : startFolder;
     if (command.recordFile) command.recordFile = fromStartFolder(*command.recordFile, from);
     if (command.replayFile) command.replayFile = fromStartFolder(*command.replayFile, from);
+    if (command.action == CommandLine::Action::Edit && !command.editFile.empty())
+        command.editFile = fromStartFolder(command.editFile, from);
     return command;
 }
 
@@ -183,6 +197,7 @@ std::optional<int> runCommandLine(const CommandLine& command, const std::string&
             command.checkFile ? fromStartFolder(shown, startFolder) : std::string(shown);
         return checkLevelsFile(shown, path, out, err);
     }
+    case CommandLine::Action::Edit:
     case CommandLine::Action::Play: break;
     }
     if (!command.folder) return std::nullopt;

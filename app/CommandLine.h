@@ -13,10 +13,11 @@ inline constexpr int MaxWindowScale = 8;
 inline constexpr int UsageErrorStatus = 2;
 
 struct CommandLine {
-    enum class Action { Play, Help, Version, Check, UsageError };
+    enum class Action { Play, Help, Version, Check, Edit, UsageError };
     Action action = Action::Play;
     std::optional<std::string> folder;    // Play: the folder to play in
     std::optional<std::string> checkFile; // Check: the levels file named, if any
+    std::string editFile;                 // Edit: the levels file named, if any
     bool fullscreen = false;
     int scale = 0;                         // 0: the window chooses its own size
     std::optional<std::string> recordFile; // Play: record the game into this replay file
@@ -35,9 +36,14 @@ std::string versionText();
 // was started, before it changed folder) when one is given.
 std::string fromStartFolder(const std::string& path, const std::string& startFolder);
 
-// The command line with its replay files taken from startFolder (or the current folder when it
-// is empty), before the program changes into the folder it plays in.
-CommandLine withReplayFilesFrom(CommandLine command, const std::string& startFolder);
+// The command line with its replay files and the file to edit taken from startFolder (or the
+// current folder when it is empty), before the program changes into the folder it plays in. The
+// file to edit by default is the levels file of the folder the game plays in.
+CommandLine withFilesFromStartFolder(CommandLine command, const std::string& startFolder);
+
+// The levels file --edit edits: the one named, else the levels file of the folder the game plays
+// in.
+std::string levelsFileToEdit(const CommandLine& command);
 
 // Does what the command line asks before any window opens: prints help, the version, a usage
 // error or a levels-file check, or changes into the folder to play in. Returns the exit status

@@ -129,6 +129,8 @@ Replay playRecorded(FormLoop& loop, const GameMedia& media) {
 
 int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
                  std::ostream& err) {
+    if (command.action == CommandLine::Action::Edit)
+        return editInWindow(levelsFileToEdit(command), loop, media, err);
     if (command.replayFile) return replayGame(*command.replayFile, loop, media, err);
     if (command.recordFile) return recordGame(*command.recordFile, loop, media, err);
     const std::unique_ptr<TForm> form =

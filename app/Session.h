@@ -31,9 +31,15 @@ inline constexpr int ReplayNotSavedStatus = 1;
 // Plays a game in the loop's window, recorded; returns its replay.
 Replay playRecorded(FormLoop& loop, const GameMedia& media);
 
-// Runs the game in the loop's window: a replay when the command line names one, else a game,
-// recorded when it asks. Returns the exit status.
+// Runs the game in the loop's window: the level editor when the command line asks for it, a
+// replay when it names one, else a game, recorded when it asks. Returns the exit status.
 int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
+                 std::ostream& err);
+
+// Runs the level editor on the levels file at path (a new one when there is none) in the loop's
+// window until the author leaves; its play-tests run the game in the same loop and window.
+// Returns the exit status: UsageErrorStatus when the file cannot be read.
+int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media,
                  std::ostream& err);
 
 // Plays a replay without a window as fast as it can, printing one line per event with the

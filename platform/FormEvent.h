@@ -1,6 +1,7 @@
 #pragma once
 // What a backend hands the form's loop: one native happening, already translated. The loop
 // decides what each means for the form (see FormLoop.h).
+#include "platform/Form.h"
 #include "platform/HeldKeys.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ struct FormEvent {
         Key,        // a key press: key is its virtual-key code (vk::)
         Click,      // a mouse button: button as the toolkit numbers it, x and y in picture pixels
         FocusLost,  // the window lost the keyboard focus
-        Close,      // the window's close button, or the program asked to end
+        Close,      // the window's close button: the form may keep its window open
+        Quit,       // the program was asked to end (a signal, the session ending)
         Expose,     // the window lost what it showed and must be shown again
         Resize,     // the window's size changed
         Timer,      // the form's timer fell due (made by the loop itself)
@@ -27,6 +29,7 @@ struct FormEvent {
     int x = 0;
     int y = 0;
     HoldSource source = HoldSource::Buttons; // HoldKey, ReleaseKey: the control that holds it
+    KeyShift shift = 0;                      // Key: the modifiers held with it
 
     bool operator==(const FormEvent&) const = default;
 };

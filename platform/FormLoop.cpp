@@ -47,7 +47,26 @@ void FormLoop::start(TForm& form) {
     if (recorder_) form.Canvas.keepWrittenTexts(true);
 }
 
+// What one form's run leaves behind is not the next one's.
+void FormLoop::startRun() {
+    quit_ = false;
+    shown_ = false;
+    paintPending_ = false;
+    wholePending_ = true;
+    firstPaintDone_ = false;
+    queue_.clear();
+    timer_ = TimerSchedule{};
+    boxAftermath_ = BoxAftermath{};
+    repeat_ = HeldKeyRepeat{};
+    shownPicture_ = ShownPicture{};
+}
+
+void FormLoop::queueKey(std::uint16_t key) {
+    queue_.push_back(keyEvent(key));
+}
+
 int FormLoop::run(TForm& form) {
+    startRun();
     start(form);
     backend_.openWindow(form);
     runFormHandler(FormEvent{FormEvent::Kind::Create});
@@ -119,7 +138,8 @@ void FormLoop::handle(const FormEvent& event) {
         wholePending_ = true;
         break;
     case FormEvent::Kind::Resize: presentWhole(); break;
-    case FormEvent::Kind::Close: quit_ = true; break;
+    case FormEvent::Kind::Close:
+    case FormEvent::Kind::Quit: quit_ = true; break;
     case FormEvent::Kind::HoldKey:
         repeat_.press(event.key, event.source, nowMs());
         runFormHandler(keyEvent(event.key));
@@ -148,11 +168,11 @@ void FormLoop::checkFocusAfterBox() {
 void FormLoop::runPaintOrTimer() {
     if (paintPending_) {
         paintPending_ = false;
+        // Set before the handler, so that the watch after it sees the first paint done.
+        const bool first = !firstPaintDone_;
+        firstPaintDone_ = true;
         runFormHandler(FormEvent{FormEvent::Kind::Paint});
-        if (!firstPaintDone_) {
-            firstPaintDone_ = true;
-            backend_.firstPictureShown();
-        }
+        if (first) backend_.firstPictureShown();
     } else if (timer_.due(nowMs())) {
         timer_.fired(nowMs());
         runFormHandler(FormEvent{FormEvent::Kind::Timer});
@@ -173,7 +193,8 @@ bool FormLoop::runHandlerOf(const FormEvent& event) {
     case FormEvent::Kind::Paint: return runHandler([&form] { form.FormPaint(); }, *this);
     case FormEvent::Kind::Key: {
         std::uint16_t key = event.key;
-        return runHandler([&form, &key] { form.FormKeyDown(key); }, *this);
+        return runHandler([&form, &key, &event] { form.FormShiftedKeyDown(key, event.shift); },
+                          *this);
     }
     case FormEvent::Kind::Click:
         return runHandler([&] { form.FormMouseDown(event.button, event.x, event.y); }, *this);
@@ -199,6 +220,7 @@ void FormLoop::afterHandler() {
     }
     if (recorder_) recorder_->picture(pictureChecksum(*form_));
     form_->Canvas.forgetWrittenTexts();
+    if (watch_) watch_();
 }
 
 // Shows what the form drew since the last present and the window does not show yet: the pixels
@@ -259,8 +281,12 @@ void FormLoop::report(const std::string& message, const std::string& where) {
 // What arrives while a box is open: the window shows its picture again when uncovered or
 // resized at once, the input waits for the box to close, a close ends the program.
 void FormLoop::post(const FormEvent& event) {
-    if (event.kind == FormEvent::Kind::Close) {
+    if (event.kind == FormEvent::Kind::Quit) {
         quit_ = true;
+        return;
+    }
+    if (event.kind == FormEvent::Kind::Close) {
+        if (boxAftermath_.open() || closeAgreed()) quit_ = true;
         return;
     }
     if (boxAftermath_.open() && !isInput(event.kind)) {
@@ -268,6 +294,14 @@ void FormLoop::post(const FormEvent& event) {
         return;
     }
     queue_.push_back(event);
+}
+
+// Whether the form lets its window close; what it drew to say why not is shown.
+bool FormLoop::closeAgreed() {
+    if (!form_ || replaying_) return true;
+    const bool agreed = form_->FormCloseQuery();
+    present();
+    return agreed;
 }
 
 bool FormLoop::dispatch(TForm& form, const FormEvent& event) {
@@ -332,7 +366,8 @@ void FormLoop::handleDuringReplay(const FormEvent& event) {
     case FormEvent::Kind::Expose:
     case FormEvent::Kind::Paint:
     case FormEvent::Kind::Resize: presentWhole(); break;
-    case FormEvent::Kind::Close: quit_ = true; break;
+    case FormEvent::Kind::Close:
+    case FormEvent::Kind::Quit: quit_ = true; break;
     default: break;
     }
 }

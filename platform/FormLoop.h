@@ -44,8 +44,16 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     void setBoxSaysWhere(bool says) { boxSaysWhere_ = says; }
 
     // Opens the window, runs FormCreate, shows the window with a first paint and runs the form's
-    // events until it closes or the program is asked to end. Returns the exit status.
+    // events until it closes or the program is asked to end. Returns the exit status. A loop may
+    // run one form after another in the same window (the level editor and its play-tests).
     int run(TForm& form);
+    // Runs after every handler of the forms this loop runs, once the picture is shown: to watch
+    // the form's state from outside it.
+    void setHandlerWatch(std::function<void()> watch) { watch_ = std::move(watch); }
+    // Queues a key press for the form, as if typed.
+    void queueKey(std::uint16_t key);
+    // Whether the form has painted its first picture.
+    bool firstPaintDone() const { return firstPaintDone_; }
     // Plays a replay back in the window at its recorded pace: the window's own input is ignored,
     // but Esc and the close button end it. The form's services must answer from the replay.
     // beforeStep runs before each recorded handler (to hand its recorded answers to the
@@ -68,10 +76,12 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
   private:
     void post(const FormEvent& event) override;
     bool endRequested() const override { return quit_; }
+    bool closeAgreed();
 
     bool finished() const { return quit_ || form_->Closed(); }
     std::uint64_t nowMs() { return backend_.nowUs() / 1000; }
     void start(TForm& form);
+    void startRun();
     void eventLoop();
     void waitForWork();
     void handleQueued();
@@ -108,6 +118,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     BoxAftermath boxAftermath_;
     HeldKeyRepeat repeat_;
     ShownPicture shownPicture_;
+    std::function<void()> watch_;
 };
 
 } // namespace zarvok

@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FilePath.h"
+#include "platform/WholeFileWrite.h"
 
 #include <algorithm>
 #include <array>
@@ -734,33 +735,6 @@ std::string systemReason(int errorCode) {
     return std::generic_category().message(errorCode != 0 ? errorCode : EIO);
 }
 
-// A name beside target that no file has yet: target.tmp- and eight hex digits.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-    static std::atomic<std::uint32_t> made{0};
-    const auto ticks = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::filesystem::path candidate;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::uint32_t tag = std::uint32_t(ticks ^ (ticks >> 32)) + made++ * 2654435761u;
-        candidate = target;
-        candidate += ".tmp-" + hex16(tag).substr(8);
-        std::error_code ignored;
-        if (!std::filesystem::exists(candidate, ignored)) break;
-    }
-    return candidate;
-}
-
-// Writes replay into a new file at temporary; raises ReplayError with the reason.
-void writeNewFile(const std::filesystem::path& temporary, const Replay& replay) {
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw ReplayError(systemReason(errno));
-    writeReplay(out, replay);
-    out.flush();
-    if (!out) throw ReplayError(systemReason(errno));
-    out.close();
-    if (!out) throw ReplayError(systemReason(errno));
-}
-
 std::string describe(ReplayReading::Kind kind) {
     using Kind = ReplayReading::Kind;
     switch (kind) {
@@ -823,23 +797,13 @@ void writeReplay(std::ostream& out, const Replay& replay) {
 }
 
 void saveReplayFile(const std::string& path, const Replay& replay) {
-    const std::filesystem::path target = pathFromUtf8(path);
-    const std::filesystem::path temporary = temporaryBeside(target);
-    const auto removeTemporary = [&temporary] {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    };
     try {
-        writeNewFile(temporary, replay);
-        std::error_code renamed;
-        std::filesystem::rename(temporary, target, renamed);
-        if (renamed) throw ReplayError(renamed.message());
-    } catch (const ReplayError& error) {
-        removeTemporary();
+        writeFileWhole(pathFromUtf8(path),
+                       [&replay](std::ostream& out) { writeReplay(out, replay); });
+    } catch (const FileWriteError& error) {
         throw ReplayError("cannot write replay " + path + ": " + error.what());
-    } catch (...) {
-        removeTemporary();
-        throw;
+    } catch (const ReplayError& error) {
+        throw ReplayError("cannot write replay " + path + ": " + error.what());
     }
 }
 

@@ -173,4 +173,19 @@ void LevelsDocument::moveLevel(int from, int to) {
     insertLines(firstRowLine(to, 0), block);
 }
 
+LevelsDocument LevelsDocument::withOnlyLevel(int level) const {
+    LevelsDocument only;
+    only.newline_ = newline_;
+    for (int number = 1; number < FirstLevelLine; ++number) {
+        Line line = number <= lineCount() ? lines_[std::size_t(number - 1)] : Line{"", newline_};
+        if (line.ending.empty()) line.ending = newline_;
+        only.lines_.push_back(line);
+    }
+    const std::vector<Line> block = levelBlock(level);
+    only.lines_.insert(only.lines_.end(), block.begin(), block.end());
+    // The game counts a level only when a line follows its free line.
+    only.lines_.push_back(Line{"", newline_});
+    return only;
+}
+
 } // namespace zarvok

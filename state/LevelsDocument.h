@@ -63,6 +63,9 @@ class LevelsDocument {
     void deleteLevel(int level);
     // Moves a level to another place among those present; the others keep their order.
     void moveLevel(int from, int to);
+    // A document of this one's settings block and one of its levels, which becomes level 1 (and
+    // the game's count of levels 1).
+    LevelsDocument withOnlyLevel(int level) const;
 
   private:
     struct Line {

@@ -306,18 +306,20 @@ void reportLevel(Report& report, int level, const LevelLines& rows) {
     }
 }
 
-int checkReadable(const std::string& shownName, const std::string& path, std::ostream& out) {
+// The check of the file that open() reads anew each time, as the game reads it.
+template <typename Opener>
+int checkReadable(const std::string& shownName, const Opener& open, std::ostream& out) {
     Report report(shownName, out);
     int lines = 0;
     std::int32_t count = 0;
     {
-        LevelsFileLines file(path);
+        LevelsFileLines file = open();
         reportSettings(report, readSettingsBlock(file));
         count = countLevels(file);
         lines = file.linesInFile();
     }
     // The levels one after the other, each as the game reads it, in one pass over the file.
-    LevelsFileLines file(path);
+    LevelsFileLines file = open();
     skipToLevel(file, 1);
     const int present = levelsPresent(lines);
     for (int level = 1; level <= present; ++level) {
@@ -333,11 +335,18 @@ int checkReadable(const std::string& shownName, const std::string& path, std::os
 int checkLevelsFile(const std::string& shownName, const std::string& path, std::ostream& out,
                     std::ostream& err) {
     try {
-        return checkReadable(shownName, path, out);
+        return checkReadable(
+            shownName, [&path] { return LevelsFileLines(path); }, out);
     } catch (const EInOutError& error) {
         err << shownName << ": " << error.what() << '\n';
         return CheckUnreadable;
     }
+}
+
+int checkLevelsBytes(const std::string& shownName, const std::vector<std::uint8_t>& bytes,
+                     std::ostream& out) {
+    return checkReadable(
+        shownName, [&bytes] { return LevelsFileLines(bytes); }, out);
 }
 
 } // namespace zarvok

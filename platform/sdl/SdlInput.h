@@ -1,5 +1,7 @@
 #pragma once
 // SDL's keys and mouse buttons in the toolkit's terms.
+#include "platform/Form.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -9,11 +11,15 @@ namespace zarvok {
 
 // The virtual-key code the game gets for a key press: Enter on either pad, Esc, Space, PgUp,
 // PgDn, the arrows, the keypad's arrows, PgUp and PgDn while NumLock is off, letters and digits,
-// whatever modifiers are held. None for any other key, and none for the window's own full-screen
-// keys (F11, Alt+Enter).
+// whatever modifiers are held; and the keys the level editor reads besides (Backspace, Tab,
+// Insert, Delete, F5, minus, the point, the keypad's digits and point). None for any other key,
+// and none for the window's own full-screen keys (F11, Alt+Enter).
 std::optional<std::uint16_t> virtualKey(const SDL_Keysym& key);
 
 // Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
 int toolkitButton(Uint8 button);
+
+// The modifiers held, from SDL's.
+KeyShift heldShift(Uint16 mod);
 
 } // namespace zarvok

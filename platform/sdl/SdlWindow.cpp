@@ -194,7 +194,7 @@ void SdlWindow::Impl::pump() {
 
 void SdlWindow::Impl::translate(const SDL_Event& event, EventSink& sink) {
     switch (event.type) {
-    case SDL_QUIT: sink.post(FormEvent{FormEvent::Kind::Close}); break;
+    case SDL_QUIT: sink.post(FormEvent{FormEvent::Kind::Quit}); break;
     case SDL_WINDOWEVENT: translateWindowEvent(event.window, sink); break;
     case SDL_KEYDOWN: translateKey(event.key, sink); break;
     case SDL_MOUSEBUTTONDOWN: translateClick(event.button, sink); break;
@@ -221,6 +221,7 @@ void SdlWindow::Impl::translateKey(const SDL_KeyboardEvent& event, EventSink& si
     if (const std::optional<std::uint16_t> code = virtualKey(event.keysym)) {
         FormEvent key{FormEvent::Kind::Key};
         key.key = *code;
+        key.shift = heldShift(event.keysym.mod);
         sink.post(key);
     }
 }
@@ -244,6 +245,9 @@ void SdlWindow::prepareProcess() {
 SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {
     // The window surface keeps memory low; no GL renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The close button is the form's to answer (the level editor asks before it loses changes);
+    // SDL_QUIT then means a signal, which no form refuses.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(noDisplayMessage(SDL_GetError()));
     if (const std::optional<std::string> unseen = unseenDisplay()) {
@@ -268,8 +272,14 @@ void SdlWindow::setWindowOptions(const WindowOptions& options) {
     impl_->windowOptions = options;
 }
 
+// A second form (the level editor's play-test, and the editor again after it) takes over the
+// window that is open.
 void SdlWindow::openWindow(const TForm& form) {
     impl_->form = &form;
+    if (impl_->window) {
+        SDL_SetWindowTitle(impl_->window, form.Caption.c_str());
+        return;
+    }
     impl_->createWindow();
     impl_->x11 = X11Window::attach(impl_->window);
 }

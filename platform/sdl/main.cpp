@@ -70,7 +70,7 @@ int verifyReplay(const std::string& path) {
 int main(int argc, char** argv) {
     // Where the user started the launcher, which may have changed folder since.
     const char* startFolder = std::getenv("ZARVOK_START_DIR");
-    const zarvok::CommandLine command = zarvok::withReplayFilesFrom(
+    const zarvok::CommandLine command = zarvok::withFilesFromStartFolder(
         zarvok::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)),
         startFolder ? startFolder : "");
     if (const std::optional<int> status =

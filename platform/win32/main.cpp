@@ -97,7 +97,7 @@ int main() {
         // Replay files are named from the folder the program starts in, before it enters the
         // one it plays in.
         const zarvok::CommandLine command =
-            zarvok::withReplayFilesFrom(zarvok::parseCommandLine(commandLineArguments()), "");
+            zarvok::withFilesFromStartFolder(zarvok::parseCommandLine(commandLineArguments()), "");
         if (printsText(command)) printToParentConsole();
         return run(command);
     } catch (const std::exception& error) {

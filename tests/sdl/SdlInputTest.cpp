@@ -52,6 +52,14 @@ const std::map<std::string, DesktopKey>& desktopKeys() {
         {"Numpad8", namedKey(SDL_SCANCODE_KP_8)},
         {"Numpad9", namedKey(SDL_SCANCODE_KP_9)},
         {"NumpadAdd", namedKey(SDL_SCANCODE_KP_PLUS)},
+        {"Numpad0", namedKey(SDL_SCANCODE_KP_0)},
+        {"NumpadDecimal", namedKey(SDL_SCANCODE_KP_PERIOD)},
+        {"Insert", namedKey(SDL_SCANCODE_INSERT)},
+        {"Delete", {SDL_SCANCODE_DELETE, SDLK_DELETE}},
+        {"Minus", {SDL_SCANCODE_MINUS, SDLK_MINUS}},
+        {"Period", {SDL_SCANCODE_PERIOD, SDLK_PERIOD}},
+        {"Digit0", {SDL_SCANCODE_0, SDLK_0}},
+        {"Digit3", {SDL_SCANCODE_3, SDLK_3}},
         {"F4", namedKey(SDL_SCANCODE_F4)},
         {"F5", namedKey(SDL_SCANCODE_F5)},
         {"F11", namedKey(SDL_SCANCODE_F11)},
@@ -131,23 +139,26 @@ INSTANTIATE_TEST_SUITE_P(LettersAndDigits, VirtualKeyTable,
                                            KeyCase{"CapsLockS", SDLK_s, KMOD_CAPS, vk::KeyS}),
                          caseName);
 
-// With NumLock on the keypad's keys are digits, which the game does not read; its Enter stays
-// Enter. The locks change nothing else.
+// With NumLock on the keypad's keys are its digits (which only the level editor reads); its Enter
+// stays Enter. The locks change nothing else.
 INSTANTIATE_TEST_SUITE_P(
     Locks, VirtualKeyTable,
-    ::testing::Values(KeyCase{"NumLockKeypad4", SDLK_KP_4, KMOD_NUM, std::nullopt},
-                      KeyCase{"NumLockKeypad8", SDLK_KP_8, KMOD_NUM, std::nullopt},
-                      KeyCase{"NumLockKeypad6", SDLK_KP_6, KMOD_NUM, std::nullopt},
-                      KeyCase{"NumLockKeypad2", SDLK_KP_2, KMOD_NUM, std::nullopt},
-                      KeyCase{"NumLockKeypad9", SDLK_KP_9, KMOD_NUM, std::nullopt},
-                      KeyCase{"NumLockKeypad3", SDLK_KP_3, KMOD_NUM, std::nullopt},
-                      KeyCase{"NumLockShiftKeypad4", SDLK_KP_4, KMOD_NUM | KMOD_LSHIFT,
-                              std::nullopt},
-                      KeyCase{"NumLockKeypadEnter", SDLK_KP_ENTER, KMOD_NUM, vk::Return},
-                      KeyCase{"NumLockLeft", SDLK_LEFT, KMOD_NUM, vk::Left},
-                      KeyCase{"NumLockCapsLockSpace", SDLK_SPACE, KMOD_NUM | KMOD_CAPS, vk::Space},
-                      KeyCase{"CapsLockKeypad4", SDLK_KP_4, KMOD_CAPS, vk::Left},
-                      KeyCase{"NumLockAltEnter", SDLK_RETURN, KMOD_NUM | KMOD_LALT, std::nullopt}),
+    ::testing::Values(
+        KeyCase{"NumLockKeypad4", SDLK_KP_4, KMOD_NUM, std::uint16_t(vk::Numpad0 + 4)},
+        KeyCase{"NumLockKeypad8", SDLK_KP_8, KMOD_NUM, std::uint16_t(vk::Numpad0 + 8)},
+        KeyCase{"NumLockKeypad6", SDLK_KP_6, KMOD_NUM, std::uint16_t(vk::Numpad0 + 6)},
+        KeyCase{"NumLockKeypad2", SDLK_KP_2, KMOD_NUM, std::uint16_t(vk::Numpad0 + 2)},
+        KeyCase{"NumLockKeypad9", SDLK_KP_9, KMOD_NUM, std::uint16_t(vk::Numpad0 + 9)},
+        KeyCase{"NumLockKeypad3", SDLK_KP_3, KMOD_NUM, std::uint16_t(vk::Numpad0 + 3)},
+        KeyCase{"NumLockShiftKeypad4", SDLK_KP_4, KMOD_NUM | KMOD_LSHIFT,
+                std::uint16_t(vk::Numpad0 + 4)},
+        KeyCase{"NumLockKeypad0", SDLK_KP_0, KMOD_NUM, vk::Numpad0},
+        KeyCase{"NumLockKeypadPeriod", SDLK_KP_PERIOD, KMOD_NUM, vk::Decimal},
+        KeyCase{"NumLockKeypadEnter", SDLK_KP_ENTER, KMOD_NUM, vk::Return},
+        KeyCase{"NumLockLeft", SDLK_LEFT, KMOD_NUM, vk::Left},
+        KeyCase{"NumLockCapsLockSpace", SDLK_SPACE, KMOD_NUM | KMOD_CAPS, vk::Space},
+        KeyCase{"CapsLockKeypad4", SDLK_KP_4, KMOD_CAPS, vk::Left},
+        KeyCase{"NumLockAltEnter", SDLK_RETURN, KMOD_NUM | KMOD_LALT, std::nullopt}),
     caseName);
 
 // The window's full-screen keys with either Alt; with more than Alt held Enter is the game's.
@@ -158,18 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ShiftF11", SDLK_F11, KMOD_LSHIFT, std::nullopt}),
     caseName);
 
-// The keypad's other keys with NumLock off (Home, End, Insert, Delete, its middle key), a function
-// key and a key SDL cannot name.
-INSTANTIATE_TEST_SUITE_P(
-    KeysTheGameIgnores, VirtualKeyTable,
-    ::testing::Values(KeyCase{"Keypad7", SDLK_KP_7, KMOD_NONE, std::nullopt},
-                      KeyCase{"Keypad1", SDLK_KP_1, KMOD_NONE, std::nullopt},
-                      KeyCase{"Keypad0", SDLK_KP_0, KMOD_NONE, std::nullopt},
-                      KeyCase{"KeypadPeriod", SDLK_KP_PERIOD, KMOD_NONE, std::nullopt},
-                      KeyCase{"Keypad5", SDLK_KP_5, KMOD_NONE, std::nullopt},
-                      KeyCase{"F1", SDLK_F1, KMOD_NONE, std::nullopt},
-                      KeyCase{"Unknown", SDLK_UNKNOWN, KMOD_NONE, std::nullopt}),
-    caseName);
+// The keypad's other keys with NumLock off (Home, End, its middle key), a function key and a key
+// SDL cannot name.
+INSTANTIATE_TEST_SUITE_P(KeysTheGameIgnores, VirtualKeyTable,
+                         ::testing::Values(KeyCase{"Keypad7", SDLK_KP_7, KMOD_NONE, std::nullopt},
+                                           KeyCase{"Keypad1", SDLK_KP_1, KMOD_NONE, std::nullopt},
+                                           KeyCase{"Keypad5", SDLK_KP_5, KMOD_NONE, std::nullopt},
+                                           KeyCase{"F1", SDLK_F1, KMOD_NONE, std::nullopt},
+                                           KeyCase{"Unknown", SDLK_UNKNOWN, KMOD_NONE,
+                                                   std::nullopt}),
+                         caseName);
+
+TEST(HeldShift, GivesEachModifierItsBitWhicheverSideItIsOn) {
+    EXPECT_EQ(heldShift(KMOD_NONE), 0);
+    EXPECT_EQ(heldShift(KMOD_RCTRL), shift::Ctrl);
+    EXPECT_EQ(heldShift(KMOD_LSHIFT | KMOD_RALT), shift::Shift | shift::Alt);
+    EXPECT_EQ(heldShift(KMOD_NUM | KMOD_CAPS), 0) << "the locks are no modifiers";
+}
 
 TEST(ToolkitButton, NumbersTheButtonsAsTheToolkitDoes) {
     EXPECT_EQ(toolkitButton(SDL_BUTTON_LEFT), 0);

@@ -194,5 +194,23 @@ TEST(LevelsDocument, SettingsAreTheValueLines) {
     EXPECT_THROW(document.deleteLevel(3), std::out_of_range);
 }
 
+// The play-test's file: the settings and the one level, which the game counts and reads as level
+// 1, whichever level of the file it was.
+TEST(LevelsDocument, OneLevelAloneIsAFileTheGameReadsAsThatLevel) {
+    const LevelsDocument shipped = LevelsDocument::fromBytes(
+        fileBytes(fs::path(ZARVOK_SOURCE_DIR_PATH) / "data" / "ZARVOK!.TXT"));
+    for (const int level : {1, 2, shipped.levelsPresent()}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const LevelsDocument only = shipped.withOnlyLevel(level);
+        EXPECT_EQ(only.rows(1), shipped.rows(level));
+        for (int line = 1; line < FirstLevelLine; ++line)
+            EXPECT_EQ(only.lineText(line), shipped.lineText(line)) << "line " << line;
+        LevelsFileLines game(only.bytes());
+        readSettingsBlock(game);
+        EXPECT_EQ(countLevels(game), 1);
+        expectTheGameReadsWhatTheDocumentSays(only);
+    }
+}
+
 } // namespace
 } // namespace zarvok::test

@@ -1,0 +1,100 @@
+// The level editor's session: the editor's window, and the play-tests it asks for, one after the
+// other in the same loop and window.
+#include "app/EditorForm.h"
+#include "app/LevelsSave.h"
+#include "app/Session.h"
+#include "platform/FileError.h"
+#include "platform/FilePath.h"
+#include "platform/UserFolder.h"
+#include "state/Form1.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace zarvok {
+
+namespace {
+
+constexpr const char* GameLevelsFile = "ZARVOK!.TXT";
+
+// The game's files during a play-test: its levels file is the level being edited, from memory.
+class PlayTestFiles final : public FileSource {
+  public:
+    PlayTestFiles(FileSource& real, std::vector<std::uint8_t> levels)
+        : real_(real), levels_(std::move(levels)) {}
+    std::vector<std::uint8_t> read(const std::string& path) override {
+        return path == GameLevelsFile ? levels_ : real_.read(path);
+    }
+
+  private:
+    FileSource& real_;
+    std::vector<std::uint8_t> levels_;
+};
+
+// Plays the level being edited in the game, from the document in memory: the game starts at
+// once after its opening and the play-test ends when that game stops (Esc, victory, defeat) or
+// the window closes. Returns what the editor says of it.
+std::string playTest(FormLoop& loop, const GameMedia& media, const LevelEditor& editor) {
+    PlayTestFiles files(media.files, editor.document().withOnlyLevel(editor.level()).bytes());
+    TForm1 game(PlatformServices{media.text, media.pictures, media.sound, media.clock, media.random,
+                                 files, loop, loop});
+    bool enterPressed = false;
+    bool started = false;
+    std::string outcome;
+    loop.setHandlerWatch([&] {
+        if (!enterPressed && loop.firstPaintDone()) {
+            enterPressed = true;
+            loop.queueKey(vk::Return);
+        }
+        if (enterPressed && game.S.Stopped == 0) started = true;
+        if (started && game.S.Stopped == 1 && !game.Closed()) {
+            outcome = game.S.Message2;
+            game.Close();
+        }
+    });
+    loop.run(game);
+    loop.setHandlerWatch(nullptr);
+    media.sound.stop();
+    const std::string level = "Play-test of level " + std::to_string(editor.level());
+    if (!started) return level + ": the game did not start.";
+    return level + (outcome.empty() ? " stopped." : ": " + outcome);
+}
+
+// The document to edit: the file's, or a new one when there is no file.
+std::optional<LevelsDocument> openDocument(const std::string& path, std::ostream& err,
+                                           bool& isNew) {
+    int error = 0;
+    const std::vector<std::uint8_t> bytes = readWholeFile(path, error);
+    isNew = error == ENOENT;
+    if (isNew) return LevelEditor::newFile();
+    if (error != 0) {
+        err << "zarvok: " << path << ": " << ioErrorMessage(error) << '\n';
+        return std::nullopt;
+    }
+    return LevelsDocument::fromBytes(bytes);
+}
+
+} // namespace
+
+int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media,
+                 std::ostream& err) {
+    bool isNew = false;
+    const std::optional<LevelsDocument> document = openDocument(path, err, isNew);
+    if (!document) return UsageErrorStatus;
+    LevelEditor editor(*document);
+    if (isNew) editor.markUnsaved();
+    const std::string name = utf8Path(pathFromUtf8(path).filename());
+    editor.say(isNew ? "A new file: " + name + " is written when you save (Ctrl+S)."
+                     : "Editing " + name + ". F5 plays the level, Ctrl+S saves.");
+    LevelsSaveTarget target{path, userDataFolder(), utf8CurrentFolder()};
+    for (;;) {
+        TEditorForm form(
+            media.text, media.pictures, editor,
+            [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, name);
+        loop.run(form);
+        if (form.exit() != EditorExit::PlayTest) return 0;
+        editor.say(playTest(loop, media, editor));
+    }
+}
+
+} // namespace zarvok

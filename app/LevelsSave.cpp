@@ -1,0 +1,103 @@
+#include "app/LevelsSave.h"
+
+#include "platform/FilePath.h"
+#include "platform/WholeFileWrite.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <system_error>
+
+namespace zarvok {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    writeFileWhole(path, [&bytes](std::ostream& out) {
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    });
+}
+
+// Keeps the file at path as path.bak, then writes the document over it. Raises FileWriteError.
+void saveWithBackup(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    int error = 0;
+    const std::vector<std::uint8_t> old = readWholeFile(path, error);
+    if (error == 0) {
+        writeBytes(pathFromUtf8(path + ".bak"), old);
+    } else if (error != ENOENT) {
+        throw FileWriteError("the old file cannot be read to keep it (" +
+                             std::generic_category().message(error) + ")");
+    }
+    writeBytes(pathFromUtf8(path), bytes);
+}
+
+bool isGameMedia(const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".bmp" || extension == ".wav";
+}
+
+// Copies the game's pictures and sounds into folder where it has none of that name.
+void copyGameMedia(const std::string& gameFolder, const fs::path& folder) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(pathFromUtf8(gameFolder), ignored)) {
+        if (entry.is_regular_file(ignored) && isGameMedia(entry.path()))
+            fs::copy_file(entry.path(), folder / entry.path().filename(),
+                          fs::copy_options::skip_existing, ignored);
+    }
+}
+
+std::string fileNameOf(const std::string& path) {
+    return utf8Path(pathFromUtf8(path).filename());
+}
+
+// Saves in the player's own folder; returns the file's path there.
+std::string saveInUserFolder(const std::vector<std::uint8_t>& bytes,
+                             const LevelsSaveTarget& target) {
+    const fs::path folder = pathFromUtf8(target.userFolder);
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made) throw FileWriteError(made.message());
+    copyGameMedia(target.gameFolder, folder);
+    const std::string path = utf8Path(folder / pathFromUtf8(fileNameOf(target.path)));
+    saveWithBackup(path, bytes);
+    return path;
+}
+
+bool inUserFolder(const LevelsSaveTarget& target) {
+    if (target.userFolder.empty()) return true;
+    std::error_code ignored;
+    return fs::weakly_canonical(pathFromUtf8(target.path).parent_path(), ignored) ==
+           fs::weakly_canonical(pathFromUtf8(target.userFolder), ignored);
+}
+
+} // namespace
+
+SaveOutcome saveLevels(const LevelsDocument& document, LevelsSaveTarget& target) {
+    const std::vector<std::uint8_t> bytes = document.bytes();
+    const std::string name = fileNameOf(target.path);
+    try {
+        saveWithBackup(target.path, bytes);
+        return {true, "Saved " + name + "; the old one is " + name + ".bak."};
+    } catch (const FileWriteError& here) {
+        if (inUserFolder(target))
+            return {false, "Not saved: " + target.path + ": " + here.what() +
+                               ". The old file is as it was."};
+        try {
+            const std::string saved = saveInUserFolder(bytes, target);
+            const std::string message = name + " cannot be written where it is (" + here.what() +
+                                        "): saved to " + saved + ".";
+            target.path = saved;
+            return {true, message};
+        } catch (const FileWriteError& there) {
+            return {false, "Not saved: " + target.path + ": " + here.what() + "; " +
+                               target.userFolder + ": " + there.what() + "."};
+        }
+    }
+}
+
+} // namespace zarvok

@@ -1,0 +1,28 @@
+#pragma once
+// Writing a file whole or not at all: the content goes into a new file beside the target, which is
+// then renamed over it. A reader never sees half a file, and a failure leaves the old one as it
+// was.
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace zarvok {
+
+// A file that could not be written: what() is the system's reason ("Permission denied").
+class FileWriteError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A name beside target that no file has yet: target.tmp- and eight hex digits.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target);
+
+// Writes target with what write puts into the stream. Raises FileWriteError when the file cannot
+// be written or renamed; whatever write raises is passed on. Either way the temporary file is
+// removed and the old target is left whole.
+void writeFileWhole(const std::filesystem::path& target,
+                    const std::function<void(std::ostream&)>& write);
+
+} // namespace zarvok
