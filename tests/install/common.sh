@@ -132,8 +132,9 @@ run_launcher() {
 }
 
 # The launcher with a stand-in for the game that reports where it runs: the installed data
-# folder by default, the current folder when it has a levels file, the arguments untouched;
-# through a symbolic link and after the tree moved; a clear error when the data are gone.
+# folder by default, the current folder when it has a levels file, the player's own folder when
+# the level editor saved levels there (and it says so), the arguments untouched; through a
+# symbolic link and after the tree moved; a clear error when the data are gone.
 check_launcher() {
     prefix=$1
     game=$prefix/$LIBEXECDIR/zarvok/zarvok
@@ -141,10 +142,12 @@ check_launcher() {
     printf '#!/bin/sh\npwd -P\nfor a in "$@"; do printf "<%%s>\\n" "$a"; done\n' >"$game"
     chmod 755 "$game"
 
-    mkdir -p "$WORK/empty folder" "$WORK/own levels" "$WORK/links"
+    mkdir -p "$WORK/empty folder" "$WORK/own levels" "$WORK/links" "$WORK/user data"
     : >"$WORK/own levels/ZARVOK!.TXT"
     data=$(cd -- "$prefix/$DATADIR/zarvok" && pwd -P)
     own=$(cd -- "$WORK/own levels" && pwd -P)
+    XDG_DATA_HOME="$WORK/user data"
+    export XDG_DATA_HOME
 
     expect_launch "from a folder without a levels file" "$data" \
         "$prefix/$BINDIR/zarvok" "$WORK/empty folder"
@@ -154,6 +157,14 @@ check_launcher() {
 <two words>
 <*>
 <\$HOME>" "$prefix/$BINDIR/zarvok" "$WORK/empty folder" "two words" "*" '$HOME'
+    mkdir -p "$XDG_DATA_HOME/zarvok"
+    : >"$XDG_DATA_HOME/zarvok/ZARVOK!.TXT"
+    user=$(cd -- "$XDG_DATA_HOME/zarvok" && pwd -P)
+    expect_launch "with levels the editor saved in the player's folder" "zarvok: playing your own levels in $XDG_DATA_HOME/zarvok (remove its ZARVOK!.TXT to play the shipped ones)
+$user" "$prefix/$BINDIR/zarvok" "$WORK/empty folder"
+    expect_launch "from a folder with its own levels file, the player's folder beside" "$own" \
+        "$prefix/$BINDIR/zarvok" "$WORK/own levels"
+    rm -r -- "$XDG_DATA_HOME/zarvok"
     ln -s -- "$prefix/$BINDIR/zarvok" "$WORK/links/zarvok"
     expect_launch "through a symbolic link" "$data" "$WORK/links/zarvok" "$WORK/empty folder"
 
