@@ -274,7 +274,16 @@ void TEditorForm::drawCell(int row, int col) {
         break;
     case '2': Canvas.Draw(x, y, player_); break;
     case '3': Canvas.Draw(x, y, enemy_); break;
-    default: break;
+    case '0': break;
+    default:
+        // 4 to 9: an obstacle the game never draws.
+        if (const char code = editor_.document().cell(editor_.level(), row, col);
+            code >= '4' && code <= '9') {
+            Canvas.Pen.Color = clGray;
+            Canvas.Brush.Color = clBlack;
+            Canvas.Rectangle(x + 8, y + 8, x + CellSize - 8, y + CellSize - 8);
+        }
+        break;
     }
 }
 
