@@ -1,0 +1,354 @@
+// The level editor in the real window: a wall clicked into a level, play-tested in the same
+// window, saved and then played by the game; leaving with changes not saved; a levels file that
+// cannot be read.
+#include "E2eHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+// Last: its macros (None, Bool) break the headers above.
+#include <X11/Xlib.h>
+
+namespace e2e {
+namespace {
+
+const std::string EditorCaption = "Zarvok!  level editor - ZARVOK!.TXT";
+const std::string GameCaption = "Zarvok!  Vastel ";
+const std::string LevelsFileName = "ZARVOK!.TXT";
+constexpr int PictureWidth = 626;
+constexpr int PictureHeight = 489;
+
+constexpr std::uint32_t Black = rgb(0, 0, 0);
+constexpr std::uint32_t Olive = rgb(128, 128, 0);
+constexpr std::uint32_t Red = rgb(255, 0, 0);
+constexpr std::uint32_t Lime = rgb(0, 255, 0);
+
+constexpr auto Timeout = 15s;
+
+// A cell of a level's field, from (0, 0) at the top left as the editor counts. The editor and
+// the game both draw the field's 40-pixel cells from (10, 10) on.
+struct Cell {
+    int row;
+    int col;
+};
+constexpr int FieldOrigin = 10;
+constexpr int CellSize = 40;
+
+// A box of the picture, right and bottom excluded.
+struct Box {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+Box cellBox(Cell cell) {
+    const int left = FieldOrigin + cell.col * CellSize;
+    const int top = FieldOrigin + cell.row * CellSize;
+    return {left, top, left + CellSize, top + CellSize};
+}
+
+// A cell without its outer ring of pixels: where both draw a wall.
+Box cellInside(Cell cell) {
+    const Box box = cellBox(cell);
+    return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+}
+
+// The editor's "Saved" / "Not saved" line and its message line under the field.
+constexpr Box SavedLine{466, 430, 612, 452};
+constexpr Box MessageLine{10, 458, 610, 473};
+
+bool allPixelsAre(const Snapshot& shot, Box box, std::uint32_t colour) {
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (shot.at(x, y) != colour) return false;
+    return true;
+}
+
+bool anyPixelIs(const Snapshot& shot, Box box, std::uint32_t colour) {
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (shot.at(x, y) == colour) return true;
+    return false;
+}
+
+bool cellIsBlack(const Snapshot& shot, Cell cell) {
+    return allPixelsAre(shot, cellBox(cell), Black);
+}
+
+// The editor draws a wall as an olive square inside the cell's grid line.
+bool editorShowsWall(const Snapshot& shot, Cell cell) {
+    return allPixelsAre(shot, cellInside(cell), Olive);
+}
+
+// The game draws a wall as an olive square inside a black ring.
+bool gameShowsWall(const Snapshot& shot, Cell cell) {
+    const Box box = cellBox(cell);
+    return allPixelsAre(shot, cellInside(cell), Olive) &&
+           allPixelsAre(shot, {box.left, box.top, box.right, box.top + 1}, Black) &&
+           allPixelsAre(shot, {box.left, box.bottom - 1, box.right, box.bottom}, Black) &&
+           allPixelsAre(shot, {box.left, box.top, box.left + 1, box.bottom}, Black) &&
+           allPixelsAre(shot, {box.right - 1, box.top, box.right, box.bottom}, Black);
+}
+
+using Rows = std::vector<std::string>;
+
+// Level 1: enemies in the top corners, the player at the bottom with column 5 free above it.
+const Rows LevelOne = {"30000000003", "00000000000", "00100000100", "00000000000",
+                       "00001010000", "00000000000", "00000000000", "01000000010",
+                       "00000000000", "00000000000", "00000200000"};
+const std::vector<Cell> LevelOneWalls = {{2, 2}, {2, 8}, {4, 4}, {4, 6}, {7, 1}, {7, 9}};
+const Cell AboveThePlayer{9, 5};
+// The wall the tests click in, two cells above the player: a tank driving up stops below it.
+const Cell NewWall{8, 5};
+const Rows LevelTwo = {"00000000000", "01000000010", "00000000000", "00000000000",
+                       "00000000000", "00000300000", "00000000000", "00000000000",
+                       "00000000000", "01000000010", "00000200000"};
+
+Rows withWall(Rows rows, Cell cell) {
+    rows[std::size_t(cell.row)][std::size_t(cell.col)] = '1';
+    return rows;
+}
+
+// Settings that keep the enemies from firing, then two levels.
+std::string levelsFile(const Rows& levelOne) {
+    std::string text = "Timer interval\n15\nFire threshold\n1.5\nBonus\n100\nEnemy hits\n2\n"
+                       "Lives\n3\nReserved\n0\nLevels follow\n";
+    int number = 0;
+    for (const Rows* rows : {&levelOne, &LevelTwo}) {
+        text += "Level " + std::to_string(++number) + "\n";
+        for (const std::string& row : *rows) text += row + "\n";
+    }
+    return text + "End\n";
+}
+
+// Counts the windows mapped on a display from the watch's making on.
+class MapWatch {
+  public:
+    explicit MapWatch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (!display_) throw std::runtime_error("cannot connect to X display " + display);
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~MapWatch() { XCloseDisplay(display_); }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    int windowsMapped() {
+        XSync(display_, False);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify) ++mapped_;
+        }
+        return mapped_;
+    }
+
+  private:
+    Display* display_;
+    int mapped_ = 0;
+};
+
+class EditorWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const auto& entry : std::filesystem::directory_iterator(ZARVOK_GAME_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name != "zarvok" && name != LevelsFileName)
+                std::filesystem::copy_file(entry.path(), dir_.path() / name);
+        }
+        std::ofstream(levelsPath(), std::ios::binary) << levelsFile(LevelOne);
+        xvfb_ = std::make_unique<XvfbServer>();
+        x_ = std::make_unique<XClient>(xvfb_->display());
+    }
+
+    std::filesystem::path levelsPath() const { return dir_.path() / LevelsFileName; }
+    std::filesystem::path backupPath() const { return dir_.path() / (LevelsFileName + ".bak"); }
+
+    // Runs the program in the game's folder with these arguments; its errors go to NAME.err.
+    std::unique_ptr<ChildProcess> run(const std::vector<std::string>& arguments,
+                                      const std::string& name) {
+        ChildProcess::Options options;
+        options.argv = {ZARVOK_BINARY};
+        options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+        options.workingDirectory = dir_.path();
+        options.setEnv = {{"DISPLAY", xvfb_->display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        options.stderrFile = dir_.path() / (name + ".err");
+        return std::make_unique<ChildProcess>(options);
+    }
+
+    std::unique_ptr<ChildProcess> startEditor() { return run({"--edit", LevelsFileName}, "edit"); }
+
+    // What the program wrote to NAME.err, without the CRs of Windows line ends.
+    std::string errors(const std::string& name) const {
+        std::string text = readFile(dir_.path() / (name + ".err"));
+        std::erase(text, '\r');
+        return text;
+    }
+
+    XClient::WindowId waitForWindow(const std::string& caption, const std::string& name) {
+        const auto window = x_->findWindow(caption, Timeout);
+        if (!window) {
+            ADD_FAILURE() << "no window named \"" << caption << "\"; stderr:\n" << errors(name);
+            throw std::runtime_error("no window named " + caption);
+        }
+        return *window;
+    }
+
+    // Whether the window comes to show, within the timeout, a whole picture of which this holds.
+    bool comesToShow(XClient::WindowId window, const std::function<bool(const Snapshot&)>& holds,
+                     Clock::duration timeout = Timeout) {
+        return pollUntil(
+            [&] {
+                const Snapshot shot = x_->grab(window);
+                return shot.width == PictureWidth && shot.height == PictureHeight && holds(shot);
+            },
+            timeout);
+    }
+
+    bool captionBecomes(XClient::WindowId window, const std::string& caption) {
+        return pollUntil([&] { return x_->windowName(window) == caption; }, Timeout);
+    }
+
+    // The editor's window showing level 1 of the file, the new wall's cell still empty.
+    XClient::WindowId waitForEditorOnLevelOne() {
+        const XClient::WindowId window = waitForWindow(EditorCaption, "edit");
+        EXPECT_TRUE(comesToShow(
+            window,
+            [](const Snapshot& shot) {
+                return std::ranges::all_of(
+                           LevelOneWalls, [&](Cell wall) { return editorShowsWall(shot, wall); }) &&
+                       allPixelsAre(shot, cellInside(NewWall), Black);
+            }))
+            << "the editor does not show level 1; stderr:\n"
+            << errors("edit");
+        return window;
+    }
+
+    // Clicks the new wall's cell with the left button, the tool being the wall, and waits until
+    // the editor shows the wall and that the file is not saved.
+    void clickInTheNewWall(XClient::WindowId window) {
+        const Box cell = cellBox(NewWall);
+        ASSERT_TRUE(
+            xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(window),
+                                       std::to_string(cell.left + CellSize / 2),
+                                       std::to_string(cell.top + CellSize / 2), "click", "1"}));
+        ASSERT_TRUE(comesToShow(window,
+                                [](const Snapshot& shot) {
+                                    return editorShowsWall(shot, NewWall) &&
+                                           anyPixelIs(shot, SavedLine, Red);
+                                }))
+            << "no wall where the click was; stderr:\n"
+            << errors("edit");
+    }
+
+    void focus(XClient::WindowId window) {
+        ASSERT_TRUE(xdotool(xvfb_->display(), {"windowfocus", "--sync", std::to_string(window)}));
+    }
+
+    void press(const std::string& key) { ASSERT_TRUE(xdotool(xvfb_->display(), {"key", key})); }
+
+    // Drives the player's tank up in the game until it stands in the cell. The play-test presses
+    // Enter by itself once the game's opening is over; arrows sent before that start no drive, so
+    // they are sent again until the tank shows up there.
+    bool driveUpInto(XClient::WindowId window, Cell cell) {
+        const auto deadline = Clock::now() + Timeout;
+        while (Clock::now() < deadline) {
+            // The first arrow key turns and arms the tank, the second sends it on.
+            if (!xdotool(xvfb_->display(), {"key", "Up", "Up"})) return false;
+            if (comesToShow(
+                    window, [&](const Snapshot& shot) { return !cellIsBlack(shot, cell); }, 1s))
+                return true;
+        }
+        return false;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<XvfbServer> xvfb_;
+    std::unique_ptr<XClient> x_;
+};
+
+bool showsLevelOneWithTheNewWall(const Snapshot& shot) {
+    return gameShowsWall(shot, NewWall) &&
+           std::ranges::all_of(LevelOneWalls, [&](Cell wall) { return gameShowsWall(shot, wall); });
+}
+
+TEST_F(EditorWindowTest, AClickedWallIsPlayTestedInTheSameWindowSavedAndPlayedByTheGame) {
+    const std::string original = readFile(levelsPath());
+    const std::unique_ptr<ChildProcess> editor = startEditor();
+    const XClient::WindowId window = waitForEditorOnLevelOne();
+    ASSERT_NO_FATAL_FAILURE(clickInTheNewWall(window));
+
+    // F5 plays the level from memory in the same window; Esc stops that game and the editor
+    // comes back with a word on the play-test.
+    focus(window);
+    press("F5");
+    ASSERT_TRUE(captionBecomes(window, GameCaption)) << "stderr:\n" << errors("edit");
+    ASSERT_TRUE(comesToShow(window, showsLevelOneWithTheNewWall))
+        << "the play-test does not show the edited level; stderr:\n"
+        << errors("edit");
+    ASSERT_TRUE(driveUpInto(window, AboveThePlayer)) << "no game runs in the play-test; stderr:\n"
+                                                     << errors("edit");
+    press("Escape");
+    ASSERT_TRUE(captionBecomes(window, EditorCaption)) << "stderr:\n" << errors("edit");
+    EXPECT_TRUE(comesToShow(window, [](const Snapshot& shot) {
+        return editorShowsWall(shot, NewWall) && anyPixelIs(shot, MessageLine, Lime);
+    })) << "the editor does not show the level and a word on the play-test";
+
+    // Ctrl+S writes the file whole and keeps the old one beside it.
+    press("ctrl+s");
+    const std::string edited = levelsFile(withWall(LevelOne, NewWall));
+    EXPECT_TRUE(pollUntil(
+        [&] { return readFile(levelsPath()) == edited && readFile(backupPath()) == original; },
+        Timeout))
+        << "the file reads:\n"
+        << readFile(levelsPath()) << "the backup reads:\n"
+        << readFile(backupPath());
+    EXPECT_TRUE(comesToShow(window, [](const Snapshot& shot) {
+        return anyPixelIs(shot, SavedLine, Lime) && !anyPixelIs(shot, SavedLine, Red);
+    })) << "the editor does not say it saved";
+    press("Escape");
+    EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
+
+    // The game plays the saved file.
+    const std::unique_ptr<ChildProcess> game = run({}, "game");
+    EXPECT_TRUE(comesToShow(waitForWindow(GameCaption, "game"), showsLevelOneWithTheNewWall))
+        << "the game does not show the saved level; stderr:\n"
+        << errors("game");
+}
+
+TEST_F(EditorWindowTest, EscWithChangesNotSavedAsksFirstAndASecondEscLeavesWithoutThem) {
+    const std::string original = readFile(levelsPath());
+    const std::unique_ptr<ChildProcess> editor = startEditor();
+    const XClient::WindowId window = waitForEditorOnLevelOne();
+    ASSERT_NO_FATAL_FAILURE(clickInTheNewWall(window)); // which also empties the message line
+    focus(window);
+    press("Escape");
+    ASSERT_TRUE(comesToShow(
+        window, [](const Snapshot& shot) { return anyPixelIs(shot, MessageLine, Lime); }))
+        << "no question on the message line; stderr:\n"
+        << errors("edit");
+    EXPECT_FALSE(pollUntil([&] { return !editor->running() || !x_->isMapped(window); }, 1s))
+        << "the first Esc left";
+    press("Escape");
+    EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
+    EXPECT_EQ(readFile(levelsPath()), original);
+    EXPECT_FALSE(std::filesystem::exists(backupPath()));
+}
+
+TEST_F(EditorWindowTest, ALevelsFileThatCannotBeReadIsSaidOnStderrWithStatus2AndNoWindow) {
+    std::filesystem::remove(levelsPath());
+    std::filesystem::create_directory(levelsPath());
+    MapWatch watch(xvfb_->display());
+    const std::unique_ptr<ChildProcess> editor = startEditor();
+    EXPECT_EQ(editor->waitExit(Timeout), 2);
+    const std::string path = (std::filesystem::canonical(dir_.path()) / LevelsFileName).string();
+    EXPECT_EQ(errors("edit"), "zarvok: " + path + ": File access denied\n");
+    EXPECT_EQ(watch.windowsMapped(), 0);
+}
+
+} // namespace
+} // namespace e2e
