@@ -304,7 +304,11 @@ void TEditorForm::text(int x, int y, int size, TColor color, const std::string& 
     Canvas.Font.Color = color;
     Canvas.Brush.Color = clBlack;
     std::string shown = line;
-    while (!shown.empty() && Canvas.TextExtent(shown).width > maxWidth) shown.pop_back();
+    while (!shown.empty() && Canvas.TextExtent(shown).width > maxWidth) {
+        // A whole UTF-8 character at a time: its continuation bytes, then its first.
+        while (shown.size() > 1 && (std::uint8_t(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+        shown.pop_back();
+    }
     if (!shown.empty()) Canvas.TextOut(x, y, shown);
 }
 

@@ -32,8 +32,9 @@ class PlayTestFiles final : public FileSource {
 };
 
 // Plays the level being edited in the game, from the document in memory: the game starts at
-// once after its opening and the play-test ends when that game stops (Esc, victory, defeat) or
-// the window closes. Returns what the editor says of it.
+// once after its opening and the play-test ends when that game stops (Esc, victory, defeat), when
+// it closes (Esc with no game running, the focus lost) or when its window's close button is
+// pressed. Returns what the editor says of it.
 std::string playTest(FormLoop& loop, const GameMedia& media, const LevelEditor& editor) {
     PlayTestFiles files(media.files, editor.document().withOnlyLevel(editor.level()).bytes());
     TForm1 game(PlatformServices{media.text, media.pictures, media.sound, media.clock, media.random,
@@ -92,8 +93,11 @@ int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media
             media.text, media.pictures, editor,
             [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, name);
         loop.run(form);
-        if (form.exit() != EditorExit::PlayTest) return 0;
-        editor.say(playTest(loop, media, editor));
+        if (form.exit() != EditorExit::PlayTest || loop.quitAsked()) return 0;
+        const std::string outcome = playTest(loop, media, editor);
+        // A signal or the session's end during the play-test ends the program, not the game.
+        if (loop.quitAsked()) return 0;
+        editor.say(outcome);
     }
 }
 

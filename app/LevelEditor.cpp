@@ -87,6 +87,8 @@ LevelEditor::LevelEditor(LevelsDocument document) : document_(std::move(document
     if (document_.levelsPresent() == 0) {
         document_.addLevel();
         document_.setCell(1, NewStartRow, NewStartCol, PlayerCode);
+        // The level is not in the file yet.
+        modified_ = true;
     }
     recheck();
 }

@@ -40,7 +40,7 @@ struct CheckWarning {
 
 class LevelEditor {
   public:
-    // Edits document; one without levels gets one, with its player start.
+    // Edits document; one without levels gets one, with its player start, and counts as changed.
     explicit LevelEditor(LevelsDocument document);
     // What a new levels file holds: the settings block with its labels and one level.
     static LevelsDocument newFile();

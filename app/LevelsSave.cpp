@@ -20,8 +20,9 @@ void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     });
 }
 
-// Keeps the file at path as path.bak, then writes the document over it. Raises FileWriteError.
-void saveWithBackup(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// Keeps the file at path as path.bak, then writes the document over it; returns whether there was
+// an old file to keep. Raises FileWriteError.
+bool saveWithBackup(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     int error = 0;
     const std::vector<std::uint8_t> old = readWholeFile(path, error);
     if (error == 0) {
@@ -31,6 +32,7 @@ void saveWithBackup(const std::string& path, const std::vector<std::uint8_t>& by
                              std::generic_category().message(error) + ")");
     }
     writeBytes(pathFromUtf8(path), bytes);
+    return error == 0;
 }
 
 bool isGameMedia(const fs::path& file) {
@@ -68,10 +70,13 @@ std::string saveInUserFolder(const std::vector<std::uint8_t>& bytes,
     return path;
 }
 
+// Whether the file is in the player's own folder (or there is none): then it has nowhere else
+// to go. A file named without its folder is in the current one.
 bool inUserFolder(const LevelsSaveTarget& target) {
     if (target.userFolder.empty()) return true;
     std::error_code ignored;
-    return fs::weakly_canonical(pathFromUtf8(target.path).parent_path(), ignored) ==
+    const fs::path file = fs::absolute(pathFromUtf8(target.path), ignored);
+    return fs::weakly_canonical(file.parent_path(), ignored) ==
            fs::weakly_canonical(pathFromUtf8(target.userFolder), ignored);
 }
 
@@ -81,8 +86,8 @@ SaveOutcome saveLevels(const LevelsDocument& document, LevelsSaveTarget& target)
     const std::vector<std::uint8_t> bytes = document.bytes();
     const std::string name = fileNameOf(target.path);
     try {
-        saveWithBackup(target.path, bytes);
-        return {true, "Saved " + name + "; the old one is " + name + ".bak."};
+        const bool keptOld = saveWithBackup(target.path, bytes);
+        return {true, "Saved " + name + (keptOld ? "; the old one is " + name + ".bak." : ".")};
     } catch (const FileWriteError& here) {
         if (inUserFolder(target))
             return {false, "Not saved: " + target.path + ": " + here.what() +

@@ -50,6 +50,7 @@ void FormLoop::start(TForm& form) {
 // What one form's run leaves behind is not the next one's.
 void FormLoop::startRun() {
     quit_ = false;
+    quitAsked_ = false;
     shown_ = false;
     paintPending_ = false;
     wholePending_ = true;
@@ -282,7 +283,7 @@ void FormLoop::report(const std::string& message, const std::string& where) {
 // resized at once, the input waits for the box to close, a close ends the program.
 void FormLoop::post(const FormEvent& event) {
     if (event.kind == FormEvent::Kind::Quit) {
-        quit_ = true;
+        quit_ = quitAsked_ = true;
         return;
     }
     if (event.kind == FormEvent::Kind::Close) {

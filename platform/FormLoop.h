@@ -52,6 +52,8 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     void setHandlerWatch(std::function<void()> watch) { watch_ = std::move(watch); }
     // Queues a key press for the form, as if typed.
     void queueKey(std::uint16_t key);
+    // Whether the last run ended because the program was asked to end (FormEvent::Kind::Quit).
+    bool quitAsked() const { return quitAsked_; }
     // Whether the form has painted its first picture.
     bool firstPaintDone() const { return firstPaintDone_; }
     // Plays a replay back in the window at its recorded pace: the window's own input is ignored,
@@ -109,6 +111,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     bool comparesWithShown_ = true;
     bool shown_ = false;
     bool quit_ = false;
+    bool quitAsked_ = false;
     bool paintPending_ = false;
     bool wholePending_ = true;
     bool firstPaintDone_ = false;

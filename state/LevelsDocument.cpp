@@ -132,7 +132,7 @@ void LevelsDocument::insertLines(int atLine, const std::vector<Line>& lines) {
 void LevelsDocument::addLevel() {
     const int level = levelsPresent() + 1;
     std::vector<Line> block(RowsPerLevel, Line{EmptyRow, newline_});
-    block.push_back(Line{"Level " + std::to_string(level), newline_});
+    block.push_back(Line{"End of level " + std::to_string(level), newline_});
     // The levels start after the free lines 13 to 14 (a file shorter than that gets them).
     insertLines(std::max(firstRowLine(level, 0), lineCount() + 1), block);
 }

@@ -152,7 +152,7 @@ TEST(LevelsDocument, LevelsAreAddedDuplicatedDeletedAndMovedWholeInTheFilesLineE
         ASSERT_EQ(marks(document), "13");
         document.addLevel();
         EXPECT_EQ(marks(document), "130");
-        EXPECT_EQ(document.lineText(document.lineCount()), "Level 3");
+        EXPECT_EQ(document.lineText(document.lineCount()), "End of level 3");
         document.duplicateLevel(2);
         EXPECT_EQ(marks(document), "1330");
         document.setCell(3, 0, 0, '2');

@@ -1,0 +1,297 @@
+// The level editor's window on the headless backend, driven through the form's loop: clicks and
+// keys become the model's commands, the picture follows the level, and leaving, play-testing and
+// saving go as the author asks.
+#include "app/EditorForm.h"
+#include "platform/Colors.h"
+#include "support/EditorLevels.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace zarvok::test {
+namespace {
+
+constexpr int PanelX = 466;
+constexpr int ToolLineY = 82;
+constexpr int SettingsY = 122;
+constexpr int SettingHeight = 19;
+constexpr int CommandsY = 262;
+constexpr int CommandHeight = 21;
+
+// The panel's commands, in their order.
+enum class PanelCommand { PlayTest, Save, Undo, Redo, AddLevel, CopyLevel, DeleteLevel, Leave };
+
+// A level with its player start at the bottom and an enemy in the top left corner.
+LevelRows playable() {
+    return levelWith({{10, 5, '2'}, {0, 0, '3'}});
+}
+
+class EditorForm : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        open({playable(), playable()});
+    }
+    void open(const std::vector<LevelRows>& levels) {
+        editorForm.reset();
+        editor = std::make_unique<LevelEditor>(documentOf(levels));
+        editorForm = std::make_unique<TEditorForm>(
+            headlessMedia().text, headlessMedia().pictures, *editor,
+            [this](const LevelsDocument& document) {
+                saved.push_back(document.bytes());
+                return saveOutcome;
+            },
+            "MINE.TXT");
+        ASSERT_TRUE(platform->create(*editorForm));
+        ASSERT_TRUE(platform->paint(*editorForm));
+    }
+    void press(std::uint16_t key, KeyShift held = 0) {
+        FormEvent event{FormEvent::Kind::Key};
+        event.key = key;
+        event.shift = held;
+        ASSERT_TRUE(platform->loop.dispatch(*editorForm, event));
+    }
+    void type(const std::string& digits) {
+        for (const char digit : digits) press(std::uint16_t(vk::Key0 + (digit - '0')));
+    }
+    void click(int x, int y, int button = LeftButton) {
+        ASSERT_TRUE(platform->click(*editorForm, x, y, button));
+    }
+    void clickCell(int row, int col, int button = LeftButton) {
+        click(cellMiddleX(col), cellMiddleY(row), button);
+    }
+    void clickCommand(PanelCommand command) {
+        click(PanelX + 20, CommandsY + int(command) * CommandHeight + CommandHeight / 2);
+    }
+    char cell(int row, int col) const { return editor->document().cell(editor->level(), row, col); }
+    TColor cellMiddle(int row, int col) const {
+        return editorForm->Canvas.Pixels(cellMiddleX(col), cellMiddleY(row));
+    }
+
+    std::unique_ptr<LevelEditor> editor;
+    std::unique_ptr<TEditorForm> editorForm;
+    std::vector<std::vector<std::uint8_t>> saved;
+    SaveOutcome saveOutcome{true, "Saved MINE.TXT."};
+};
+
+TEST_F(EditorForm, OpensWithTheFileNamedAndTheLevelDrawn) {
+    EXPECT_EQ(editorForm->Caption, "Zarvok!  level editor - MINE.TXT");
+    EXPECT_EQ(cellMiddle(4, 4), clBlack);
+    EXPECT_NE(cellMiddle(0, 0), clBlack) << "the enemy's picture";
+    EXPECT_NE(cellMiddle(10, 5), clBlack) << "the player's picture";
+    EXPECT_NE(cellMiddle(0, 0), cellMiddle(10, 5));
+    EXPECT_TRUE(platform->errors.messages.empty());
+}
+
+TEST_F(EditorForm, AClickOnACellPaintsTheToolsCellAndTheRightButtonEmpties) {
+    const struct {
+        const char* name;
+        int toolPresses; // T pressed before the click: wall, enemy, player start, empty
+        int button;
+        char painted;
+    } cases[] = {
+        {"a wall", 0, LeftButton, '1'},
+        {"an enemy", 1, LeftButton, '3'},
+        {"the player start", 2, LeftButton, '2'},
+        {"the empty tool", 3, LeftButton, '0'},
+        {"the right button with the wall tool", 0, RightButton, '0'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({playable(), playable()});
+        for (int pressed = 0; pressed < c.toolPresses; ++pressed) press(vk::KeyT);
+        clickCell(3, 7, LeftButton);
+        clickCell(3, 7, c.button);
+        EXPECT_EQ(cell(3, 7), c.painted);
+        EXPECT_EQ(editor->cursorRow(), 3);
+        EXPECT_EQ(editor->cursorCol(), 7);
+        if (c.painted == '0' || c.painted == '1') {
+            EXPECT_EQ(cellMiddle(3, 7), c.painted == '0' ? clBlack : clOlive);
+        }
+        EXPECT_EQ(cell(10, 5), c.painted == '2' ? '0' : '2');
+    }
+}
+
+TEST_F(EditorForm, DigitsPaintTheCursorsCellAndArrowsMoveIt) {
+    const struct {
+        std::uint16_t key;
+        int row;
+        int col;
+        char atCursor;
+    } steps[] = {
+        {vk::Up, 4, 5, '0'},          {vk::Left, 4, 4, '0'},     {vk::Key0 + 1, 4, 4, '1'},
+        {vk::Numpad0 + 3, 4, 4, '3'}, {vk::Key0 + 0, 4, 4, '0'}, {vk::Left, 4, 3, '0'},
+        {vk::Key0 + 2, 4, 3, '2'},    {vk::Space, 4, 3, '3'},    {vk::Return, 4, 3, '1'},
+        {vk::Key0 + 9, 4, 3, '1'},    {vk::Right, 4, 4, '0'},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE("key " + std::to_string(step.key));
+        press(step.key);
+        EXPECT_EQ(editor->cursorRow(), step.row);
+        EXPECT_EQ(editor->cursorCol(), step.col);
+        EXPECT_EQ(cell(step.row, step.col), step.atCursor);
+    }
+    EXPECT_EQ(cell(10, 5), '0') << "the player start moved to row 4, column 3 with the 2";
+    for (int pressed = 0; pressed < 12; ++pressed) {
+        press(vk::Down);
+        press(vk::Right);
+    }
+    EXPECT_EQ(editor->cursorRow(), 10) << "the cursor stays on the field";
+    EXPECT_EQ(editor->cursorCol(), 10);
+}
+
+TEST_F(EditorForm, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoes) {
+    press(vk::Key0 + 1);
+    ASSERT_EQ(cell(5, 5), '1');
+    press(vk::KeyZ);
+    EXPECT_EQ(cell(5, 5), '1') << "Z alone is no command";
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(cell(5, 5), '0');
+    EXPECT_EQ(editor->message(), "Undone.");
+    press(vk::KeyY, shift::Ctrl);
+    EXPECT_EQ(cell(5, 5), '1');
+    press(vk::KeyZ, shift::Ctrl);
+    press(vk::KeyZ, shift::Ctrl | shift::Shift);
+    EXPECT_EQ(cell(5, 5), '1');
+    EXPECT_EQ(editor->message(), "Redone.");
+    press(vk::Key0 + 3, shift::Ctrl);
+    EXPECT_EQ(cell(5, 5), '1') << "a digit with Ctrl paints nothing";
+}
+
+TEST_F(EditorForm, TabThenDigitsEditASettingAndReturnGoesBackToTheField) {
+    const std::vector<std::uint8_t> before = editor->document().bytes();
+    press(vk::Tab);
+    press(vk::Tab);
+    ASSERT_EQ(editor->editedSetting(), Setting::FireThreshold);
+    for (int erase = 0; erase < 4; ++erase) press(vk::Back);
+    type("0");
+    press(vk::OemPeriod);
+    type("8");
+    press(vk::Decimal);
+    EXPECT_EQ(editor->document().setting(Setting::FireThreshold), "0.8.");
+    press(vk::Back);
+    type("5");
+    EXPECT_EQ(editor->document().setting(Setting::FireThreshold), "0.85");
+    EXPECT_EQ(cell(5, 5), '0') << "digits typed into a setting paint nothing";
+    press(vk::Return);
+    EXPECT_EQ(editor->editedSetting(), std::nullopt);
+    type("1");
+    EXPECT_EQ(cell(5, 5), '1');
+    LevelsDocument expected = LevelsDocument::fromBytes(before);
+    expected.setSetting(Setting::FireThreshold, "0.85");
+    expected.setCell(1, 5, 5, '1');
+    EXPECT_EQ(editor->document().bytes(), expected.bytes());
+}
+
+TEST_F(EditorForm, EscLeavesTheSettingFirstAndShiftTabGoesBack) {
+    press(vk::Tab, shift::Shift);
+    EXPECT_EQ(editor->editedSetting(), Setting::Unused);
+    press(vk::Up);
+    EXPECT_EQ(editor->editedSetting(), Setting::PlayerLives);
+    press(vk::Escape);
+    EXPECT_EQ(editor->editedSetting(), std::nullopt);
+    EXPECT_FALSE(editorForm->Closed());
+}
+
+TEST_F(EditorForm, F5ClosesTheFormForAPlayTest) {
+    press(vk::F5);
+    EXPECT_TRUE(editorForm->Closed());
+    EXPECT_EQ(editorForm->exit(), EditorExit::PlayTest);
+}
+
+TEST_F(EditorForm, EscWithoutChangesLeavesAtOnce) {
+    press(vk::Escape);
+    EXPECT_TRUE(editorForm->Closed());
+    EXPECT_EQ(editorForm->exit(), EditorExit::Leave);
+}
+
+TEST_F(EditorForm, EscWithUnsavedChangesAsksAndASecondEscLeaves) {
+    press(vk::Key0 + 1);
+    press(vk::Escape);
+    EXPECT_FALSE(editorForm->Closed());
+    EXPECT_EQ(editor->message(), "Not saved: Esc again leaves without saving, Ctrl+S saves.");
+    press(vk::Left);
+    press(vk::Escape);
+    EXPECT_FALSE(editorForm->Closed()) << "another key in between asks again";
+    press(vk::Escape);
+    EXPECT_TRUE(editorForm->Closed());
+    EXPECT_EQ(editorForm->exit(), EditorExit::Leave);
+}
+
+TEST_F(EditorForm, TheCloseButtonWithUnsavedChangesAsksOnce) {
+    EXPECT_TRUE(editorForm->FormCloseQuery()) << "nothing to lose";
+    press(vk::Key0 + 1);
+    EXPECT_FALSE(editorForm->FormCloseQuery());
+    EXPECT_EQ(editor->message(), "Not saved: Esc again leaves without saving, Ctrl+S saves.");
+    EXPECT_FALSE(editorForm->Closed());
+    EXPECT_TRUE(editorForm->FormCloseQuery());
+}
+
+TEST_F(EditorForm, CtrlSSavesTheDocumentAndShowsWhatTheSaverSaid) {
+    press(vk::Key0 + 1);
+    press(vk::KeyS, shift::Ctrl);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], editor->document().bytes());
+    EXPECT_EQ(editor->message(), "Saved MINE.TXT.");
+    EXPECT_FALSE(editor->modified());
+    press(vk::Escape);
+    EXPECT_TRUE(editorForm->Closed()) << "nothing left to lose";
+}
+
+TEST_F(EditorForm, ASaveThatFailedLeavesTheChangesUnsaved) {
+    saveOutcome = {false, "Not saved: MINE.TXT: Permission denied. The old file is as it was."};
+    press(vk::Key0 + 1);
+    press(vk::KeyS, shift::Ctrl);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(editor->message(), saveOutcome.message);
+    EXPECT_TRUE(editor->modified());
+    press(vk::Escape);
+    EXPECT_FALSE(editorForm->Closed());
+}
+
+TEST_F(EditorForm, PanelClicksRunTheirCommands) {
+    click(PanelX + 20, ToolLineY + 5);
+    EXPECT_EQ(editor->tool(), EditorTool::Enemy);
+    click(PanelX + 20, SettingsY + 3 * SettingHeight + 5);
+    EXPECT_EQ(editor->editedSetting(), SettingLabels[3].setting);
+    click(PanelX + 20, SettingsY + 3 * SettingHeight + 5);
+    EXPECT_EQ(editor->editedSetting(), std::nullopt);
+
+    clickCommand(PanelCommand::AddLevel);
+    EXPECT_EQ(editor->levelCount(), 3);
+    EXPECT_EQ(editor->level(), 3);
+    clickCommand(PanelCommand::CopyLevel);
+    EXPECT_EQ(editor->levelCount(), 4);
+    clickCommand(PanelCommand::DeleteLevel);
+    EXPECT_EQ(editor->levelCount(), 3);
+    clickCommand(PanelCommand::Undo);
+    EXPECT_EQ(editor->levelCount(), 4);
+    clickCommand(PanelCommand::Redo);
+    EXPECT_EQ(editor->levelCount(), 3);
+    clickCommand(PanelCommand::Save);
+    EXPECT_EQ(saved.size(), 1u);
+    clickCommand(PanelCommand::PlayTest);
+    EXPECT_TRUE(editorForm->Closed());
+    EXPECT_EQ(editorForm->exit(), EditorExit::PlayTest);
+}
+
+TEST_F(EditorForm, PageKeysGoToLevelsAndShiftMovesTheLevel) {
+    open({playable(), levelWith({{10, 5, '2'}, {0, 1, '3'}})});
+    press(vk::Next);
+    EXPECT_EQ(editor->level(), 2);
+    EXPECT_EQ(cellMiddle(0, 0), clBlack) << "level 2 drawn";
+    press(vk::Prior, shift::Shift);
+    EXPECT_EQ(editor->level(), 1);
+    EXPECT_EQ(cell(0, 1), '3') << "the second level moved up";
+    press(vk::Insert);
+    EXPECT_EQ(editor->levelCount(), 3);
+    press(vk::Delete, shift::Ctrl);
+    EXPECT_EQ(editor->levelCount(), 2);
+    press(vk::KeyD, shift::Ctrl);
+    EXPECT_EQ(editor->levelCount(), 3);
+}
+
+} // namespace
+} // namespace zarvok::test
