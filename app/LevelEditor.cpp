@@ -136,28 +136,26 @@ void LevelEditor::restore(const Snapshot& state) {
     changed();
 }
 
-bool LevelEditor::undo() {
-    if (undo_.empty()) {
-        say("Nothing to undo.");
+// Goes back to the state on top of from, keeping the present one on to.
+bool LevelEditor::stepThrough(std::vector<Snapshot>& from, std::vector<Snapshot>& to,
+                              const char* done, const char* nothing) {
+    if (from.empty()) {
+        say(nothing);
         return false;
     }
-    redo_.push_back(snapshot());
-    restore(undo_.back());
-    undo_.pop_back();
-    say("Undone.");
+    to.push_back(snapshot());
+    restore(from.back());
+    from.pop_back();
+    say(done);
     return true;
 }
 
+bool LevelEditor::undo() {
+    return stepThrough(undo_, redo_, "Undone.", "Nothing to undo.");
+}
+
 bool LevelEditor::redo() {
-    if (redo_.empty()) {
-        say("Nothing to redo.");
-        return false;
-    }
-    undo_.push_back(snapshot());
-    restore(redo_.back());
-    redo_.pop_back();
-    say("Redone.");
-    return true;
+    return stepThrough(redo_, undo_, "Redone.", "Nothing to redo.");
 }
 
 void LevelEditor::moveCursor(int rows, int cols) {

@@ -101,6 +101,8 @@ class LevelEditor {
     };
     Snapshot snapshot() const { return {document_, level_, row_, col_}; }
     void restore(const Snapshot& state);
+    bool stepThrough(std::vector<Snapshot>& from, std::vector<Snapshot>& to, const char* done,
+                     const char* nothing);
     // Keeps the state before an edit for undo and forgets what redo held.
     void beginChange();
     void changed();

@@ -132,19 +132,27 @@ class RecordingFiles final : public FileSource {
     ReplayRecorder& recorder_;
 };
 
-// A sound device that passes every call on to the real one and records the loads that fail: a
-// replay then gives the game the same failure where the sound is at hand.
-class RecordingSound final : public SoundDevice {
+// A sound device that passes every call on to another: the two below change only load.
+class SoundDeviceRelay : public SoundDevice {
   public:
-    RecordingSound(SoundDevice& real, ReplayRecorder& recorder)
-        : real_(real), recorder_(recorder) {}
-    std::unique_ptr<Sound> load(const std::string& path) override;
+    explicit SoundDeviceRelay(SoundDevice& real) : real_(real) {}
     void play(Sound& sound) override { real_.play(sound); }
     void stop() override { real_.stop(); }
     void stayAwake(bool inPlay) override { real_.stayAwake(inPlay); }
 
-  private:
+  protected:
     SoundDevice& real_;
+};
+
+// A sound device that records the loads that fail: a replay then gives the game the same failure
+// where the sound is at hand.
+class RecordingSound final : public SoundDeviceRelay {
+  public:
+    RecordingSound(SoundDevice& real, ReplayRecorder& recorder)
+        : SoundDeviceRelay(real), recorder_(recorder) {}
+    std::unique_ptr<Sound> load(const std::string& path) override;
+
+  private:
     ReplayRecorder& recorder_;
 };
 
@@ -182,16 +190,13 @@ class ReplayPlayback final : public Clock, public RandomSource, public FileSourc
 
 // The sound device during a replay: a load fails where it failed in the recording, and is passed
 // on to the device otherwise.
-class PlaybackSound final : public SoundDevice {
+class PlaybackSound final : public SoundDeviceRelay {
   public:
-    PlaybackSound(SoundDevice& real, ReplayPlayback& playback) : real_(real), playback_(playback) {}
+    PlaybackSound(SoundDevice& real, ReplayPlayback& playback)
+        : SoundDeviceRelay(real), playback_(playback) {}
     std::unique_ptr<Sound> load(const std::string& path) override;
-    void play(Sound& sound) override { real_.play(sound); }
-    void stop() override { real_.stop(); }
-    void stayAwake(bool inPlay) override { real_.stayAwake(inPlay); }
 
   private:
-    SoundDevice& real_;
     ReplayPlayback& playback_;
 };
 
