@@ -320,7 +320,7 @@ void TEditorForm::drawPanel() {
          "< Level " + std::to_string(editor_.level()) + " of " +
              std::to_string(editor_.levelCount()) + " >",
          PanelWidth);
-    text(PanelX, LevelY + 22, 9, clGray, "PgUp PgDn; Shift moves it", PanelWidth);
+    text(PanelX, LevelY + 22, 9, clGray, "PgUp/PgDn (Shift: move)", PanelWidth);
     text(PanelX, ToolY, 13, clAqua, std::string("Tool: ") + toolName(editor_.tool()), PanelWidth);
     text(PanelX, ToolY + 20, 9, clGray, "T; 0-3 or Space on a cell", PanelWidth);
     drawSettings();

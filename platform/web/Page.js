@@ -80,13 +80,15 @@ Module.zarvok = (function () {
     if (box.open || !ended.hidden) return;
     const key = logic.virtualKey(event);
     if (key === null) return;
+    // Enter and Space press the page's buttons, Tab moves on from them; from the canvas Tab is
+    // the game's, which keeps the focus there.
     if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) {
-      if (key === 0x0d || key === 0x20) return; // Enter and Space press the page's buttons
+      if (logic.keptByPageControl(key)) return;
     }
     event.preventDefault();
     unlockAudio();
     showTouchControls(false);
-    post({ type: 'key', a: key });
+    post({ type: 'key', a: key, b: logic.keyShift(event) });
   });
 
   canvas.addEventListener('mousedown', (event) => {

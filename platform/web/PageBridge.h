@@ -71,7 +71,7 @@ namespace zarvok {
 // The codes zarvok_next_event gives (Page.js's EventCode).
 enum class PageEvent {
     None = 0,
-    Key = 1,
+    Key = 1, // values[0] the key (vk::), values[1] the modifiers held (KeyShift bits)
     Mouse = 2,
     Deactivate = 3,
     Resize = 4,

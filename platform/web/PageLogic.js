@@ -5,7 +5,8 @@ var ZarvokPageLogic = (function () {
   'use strict';
 
   // Virtual-key codes of the named keys the game reads (KeyboardEvent.key). The keypad's keys
-  // with NumLock off are named as the keys they stand for (ArrowLeft, PageUp, Enter, ...).
+  // with NumLock off are named as the keys they stand for (ArrowLeft, PageUp, Enter, Insert,
+  // Delete, ...).
   const NamedKeys = new Map([
     ['Enter', 0x0d],
     ['Escape', 0x1b],
@@ -17,7 +18,27 @@ var ZarvokPageLogic = (function () {
     ['ArrowUp', 0x26],
     ['ArrowRight', 0x27],
     ['ArrowDown', 0x28],
+    // Keys the level editor reads; the game ignores them.
+    ['Backspace', 0x08],
+    ['Tab', 0x09],
+    ['Insert', 0x2d],
+    ['Delete', 0x2e],
+    ['F5', 0x74],
   ]);
+
+  const Tab = 0x09;
+  const Numpad0 = 0x60;
+  const NumpadDecimal = 0x6e;
+
+  // The keypad's digits and point with NumLock on (or on a keypad without NumLock), which have
+  // codes of their own; with NumLock off the browser names them as the keys they stand for.
+  function keypadKey(event) {
+    const oneCharacter = typeof event.key === 'string' && event.key.length === 1;
+    const digit = /^Numpad([0-9])$/.exec(event.code || '');
+    if (digit && oneCharacter) return Numpad0 + Number(digit[1]);
+    if (event.code === 'NumpadDecimal' && oneCharacter) return NumpadDecimal;
+    return null;
+  }
 
   // Letters and digits have the codes of their capital letter and digit characters. Where a
   // modifier or the layout makes the key another character (Shift+7 is '&', Option+S is 'ß',
@@ -29,20 +50,65 @@ var ZarvokPageLogic = (function () {
     return physical ? (physical[1] || physical[2]).charCodeAt(0) : null;
   }
 
+  // The minus and the point of the main block (the level editor reads them), by their character,
+  // wherever the layout puts them; with Shift, which makes them other characters ('_' and '>' on a
+  // US keyboard), by the physical key.
+  const PunctuationKeys = new Map([['-', 0xbd], ['.', 0xbe]]);
+  const ShiftedPunctuationCodes = new Map([['Minus', 0xbd], ['Period', 0xbe]]);
+  function punctuationKey(event) {
+    if (/^Numpad/.test(event.code || '')) return null; // the keypad's minus is none of them
+    if (PunctuationKeys.has(event.key)) return PunctuationKeys.get(event.key);
+    if (event.shiftKey && ShiftedPunctuationCodes.has(event.code))
+      return ShiftedPunctuationCodes.get(event.code);
+    return null;
+  }
+
   // The browser's tab and page shortcuts (close, reload, address bar, new tab, new window, next
-  // and previous tab), with Ctrl, or Cmd on a Mac: the player expects the browser to keep them.
-  const BrowserShortcutKeys = new Set([0x57, 0x52, 0x4c, 0x54, 0x4e, 0x21, 0x22]);
+  // and previous tab, zoom out), with Ctrl, or Cmd on a Mac: the player expects the browser to
+  // keep them. F5 reloads the page with any modifiers.
+  const BrowserShortcutKeys = new Set([0x57, 0x52, 0x4c, 0x54, 0x4e, 0x21, 0x22, 0xbd]);
+  const BrowserKeys = new Set([0x74]);
 
   function keptByBrowser(event, key) {
+    if (BrowserKeys.has(key)) return true;
     return Boolean(event.ctrlKey || event.metaKey) && BrowserShortcutKeys.has(key);
   }
 
-  // The virtual-key code of a key press, or null for a key the game does not read and for the
-  // browser's own shortcuts. Other modifiers are not looked at: Ctrl+Space fires, Alt+Left steers.
+  // Alt+Tab switches to another window: the system's, where it reaches the page at all.
+  function keptBySystem(event, key) {
+    return key === Tab && Boolean(event.altKey);
+  }
+
+  function readableKey(event) {
+    if (NamedKeys.has(event.key)) return NamedKeys.get(event.key);
+    const keypad = keypadKey(event);
+    if (keypad !== null) return keypad;
+    const letterOrDigit = letterOrDigitKey(event);
+    return letterOrDigit !== null ? letterOrDigit : punctuationKey(event);
+  }
+
+  // The virtual-key code of a key press, or null for a key neither the game nor the level editor
+  // reads and for the browser's and the system's own keys. Other modifiers are not looked at:
+  // Ctrl+Space fires, Alt+Left steers.
   function virtualKey(event) {
-    const key = NamedKeys.has(event.key) ? NamedKeys.get(event.key) : letterOrDigitKey(event);
-    if (key === null || keptByBrowser(event, key)) return null;
+    const key = readableKey(event);
+    if (key === null || keptByBrowser(event, key) || keptBySystem(event, key)) return null;
     return key;
+  }
+
+  // The modifiers held with a key press, as the game's bits (KeyShift, platform/Form.h). The
+  // Windows key, or Cmd on a Mac, is none of them.
+  const KeyShift = { shift: 1, alt: 2, ctrl: 4 };
+  function keyShift(event) {
+    return (event.shiftKey ? KeyShift.shift : 0) | (event.altKey ? KeyShift.alt : 0) |
+      (event.ctrlKey ? KeyShift.ctrl : 0);
+  }
+
+  // Keys a focused control of the page keeps for itself: Enter and Space press it, Tab and
+  // Shift+Tab move the focus on to the page's next or previous control.
+  const PageControlKeys = new Set([0x0d, 0x20, Tab]);
+  function keptByPageControl(key) {
+    return PageControlKeys.has(key);
   }
 
   // Mouse buttons numbered as the window toolkit does (0 left, 1 right, 2 middle, 3 and 4
@@ -161,7 +227,8 @@ var ZarvokPageLogic = (function () {
   }
 
   return {
-    virtualKey, toolkitButton, TouchAction, padReading, sameReading, idleReading, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
+    virtualKey, keyShift, KeyShift, keptByPageControl,
+    toolkitButton, TouchAction, padReading, sameReading, idleReading, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
     CheckStatus, levelsCheckReport,
   };
 })();

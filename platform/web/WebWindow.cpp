@@ -1,5 +1,6 @@
 #include "platform/web/WebWindow.h"
 
+#include "platform/Form.h"
 #include "platform/WindowLayout.h"
 #include "platform/web/PageBridge.h"
 
@@ -25,9 +26,10 @@ class EndedGame final : public EventSink {
     bool restarted_ = false;
 };
 
-FormEvent keyEvent(int key) {
+FormEvent keyEvent(int key, int held = 0) {
     FormEvent event{FormEvent::Kind::Key};
     event.key = std::uint16_t(key);
+    event.shift = KeyShift(held & (shift::Shift | shift::Alt | shift::Ctrl));
     return event;
 }
 
@@ -124,7 +126,7 @@ void WebWindow::takeEvents(EventSink& sink) {
     while (!sink.endRequested()) {
         switch (PageEvent(zarvok_next_event(values))) {
         case PageEvent::None: return;
-        case PageEvent::Key: sink.post(keyEvent(values[0])); break;
+        case PageEvent::Key: sink.post(keyEvent(values[0], values[1])); break;
         case PageEvent::Mouse: postClick(values, sink); break;
         case PageEvent::Controls: pageControls().take(values[0], sink); break;
         case PageEvent::Deactivate: sink.post(FormEvent{FormEvent::Kind::FocusLost}); break;

@@ -170,6 +170,7 @@ bool Win32Window::keyDown(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!key) return isWindowModeMessage(message, wParam, held);
     FormEvent event{FormEvent::Kind::Key};
     event.key = *key;
+    event.shift = keyShift(held);
     post(event);
     return true;
 }
@@ -278,9 +279,15 @@ void Win32Window::placeOnDisplay(const TForm& form) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A second form (the level editor's play-test, and the editor again after it) takes over the
+// window that is open.
 void Win32Window::openWindow(const TForm& form) {
     pictureWidth_ = form.ClientWidth();
     pictureHeight_ = form.ClientHeight();
+    if (window_) {
+        SetWindowTextW(window_, widen(form.Caption).c_str());
+        return;
+    }
     const HWND created =
         CreateWindowExW(0, WindowClass, widen(form.Caption).c_str(), WindowStyle, form.Left,
                         form.Top, pictureWidth_, pictureHeight_, nullptr, nullptr, instance_, this);
@@ -324,7 +331,7 @@ void Win32Window::pumpMessages() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            post(FormEvent::Kind::Close);
+            post(FormEvent::Kind::Quit);
             continue;
         }
         // A game key or a window-mode key never becomes a character: with Alt, Windows would

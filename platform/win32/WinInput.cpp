@@ -1,5 +1,7 @@
 #include "platform/win32/WinInput.h"
 
+#include "platform/Form.h"
+
 namespace zarvok {
 
 namespace {
@@ -12,8 +14,9 @@ bool keyStateDown(int virtualKey) {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
 }
 
-// The keys the game can read have the same codes on Windows as in the game; the keypad's arrows,
-// PgUp and PgDn (NumLock off) and its Enter send them too, only without or with the extended bit.
+// The keys the game and the level editor read have the same codes on Windows as in the game;
+// the keypad's arrows, PgUp, PgDn, Insert and Delete (NumLock off) and its Enter send them too,
+// only without or with the extended bit, and its digits and point (NumLock on) send their own.
 bool readableKey(WPARAM virtualKey) {
     switch (virtualKey) {
     case VK_RETURN:
@@ -24,21 +27,46 @@ bool readableKey(WPARAM virtualKey) {
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: return true;
+    case VK_DOWN:
+    // Keys the level editor reads; the game ignores them.
+    case VK_BACK:
+    case VK_TAB:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_DECIMAL:
+    case VK_F5:
+    case VK_OEM_MINUS:
+    case VK_OEM_PERIOD: return true;
     default: break;
     }
-    return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+    return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9') ||
+           (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9);
+}
+
+// Alt+Tab switches to another window: Windows' own.
+bool keptByWindows(WPARAM virtualKey, const HeldModifiers& held) {
+    return virtualKey == VK_TAB && held.alt;
 }
 
 } // namespace
 
 HeldModifiers heldModifiers(LPARAM flags) {
-    return HeldModifiers{(HIWORD(flags) & KF_ALTDOWN) != 0, keyStateDown(VK_CONTROL),
-                         keyStateDown(VK_SHIFT), keyStateDown(VK_LWIN) || keyStateDown(VK_RWIN)};
+    const bool alt = (HIWORD(flags) & KF_ALTDOWN) != 0 || keyStateDown(VK_MENU);
+    return HeldModifiers{alt, keyStateDown(VK_CONTROL), keyStateDown(VK_SHIFT),
+                         keyStateDown(VK_LWIN) || keyStateDown(VK_RWIN)};
+}
+
+KeyShift keyShift(const HeldModifiers& held) {
+    KeyShift bits = 0;
+    if (held.shift) bits |= shift::Shift;
+    if (held.alt) bits |= shift::Alt;
+    if (held.ctrl) bits |= shift::Ctrl;
+    return bits;
 }
 
 std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, const HeldModifiers& held) {
-    if (!keyDown(message) || !readableKey(virtualKey)) return std::nullopt;
+    if (!keyDown(message) || !readableKey(virtualKey) || keptByWindows(virtualKey, held))
+        return std::nullopt;
     if (isWindowModeCombination(std::uint16_t(virtualKey), held)) return std::nullopt;
     return std::uint16_t(virtualKey);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The window's key messages in the game's terms.
+#include "platform/Form.h"
 #include "platform/WindowMode.h"
 #include "platform/win32/WinApi.h"
 
@@ -8,15 +9,19 @@
 
 namespace zarvok {
 
-// The modifiers held with a key message: Alt from the message's own flags, the others from the
-// keyboard's state when the message was sent.
+// The modifiers held with a key message, from the keyboard's state when the message was sent;
+// Alt from the message's own flags too.
 HeldModifiers heldModifiers(LPARAM flags);
+// Those the game is told of with a key: Shift, Alt and Ctrl, not the Windows key.
+KeyShift keyShift(const HeldModifiers& held);
 
 // The virtual-key code the game receives for a key message, or none. A key the game can read
 // (Enter of either block, Esc, Space, PgUp, PgDn and the arrows of either block, letters and
-// digits) counts in WM_KEYDOWN and in WM_SYSKEYDOWN (pressed with Alt), whatever modifiers are
-// held, except Alt+Enter, which switches full screen. Any other message or key is none: the
-// window passes it on to Windows, so Alt+F4 closes the window and Alt+Tab switches.
+// digits) or the level editor reads (Backspace, Tab, Insert and Delete of either block, F5, minus,
+// the point, the keypad's digits and point) counts in WM_KEYDOWN and in WM_SYSKEYDOWN (pressed
+// with Alt), whatever modifiers are held, except Alt+Enter, which switches full screen, and
+// Alt+Tab. Any other message or key is none: the window passes it on to Windows, so Alt+F4 closes
+// the window and Alt+Tab switches.
 std::optional<std::uint16_t> gameKey(UINT message, WPARAM virtualKey, const HeldModifiers& held);
 
 // Whether a key message is of the keys that switch between the window and full screen (F11,

@@ -33,11 +33,18 @@ const BrowserKeyNames = new Map([
   ['Numpad8', 'ArrowUp'],
   ['Numpad9', 'PageUp'],
   ['NumpadAdd', '+'],
+  ['Numpad0', 'Insert'],
+  ['NumpadDecimal', 'Delete'],
+  ['Digit0', '0'],
+  ['Digit3', '3'],
+  ['Minus', '-'],
+  ['Period', '.'],
   ['ShiftLeft', 'Shift'],
   ['ControlLeft', 'Control'],
   ['AltLeft', 'Alt'],
 ]);
-const SameNameKeys = /^(Enter|Escape|PageUp|PageDown|Arrow(Left|Up|Right|Down)|F\d+|Tab|Home|Backspace)$/;
+const SameNameKeys =
+  /^(Enter|Escape|PageUp|PageDown|Arrow(Left|Up|Right|Down)|F\d+|Tab|Home|Backspace|Insert|Delete)$/;
 
 // The keydown event the browser sends for a physical key with these modifiers held.
 function keyEvent(code, modifiers) {
@@ -87,6 +94,70 @@ test('keys of other layouts and browsers: the physical letter or digit, the old 
     [{ key: 'Unidentified' }, null],
   ];
   for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+});
+
+test("with NumLock on the keypad's digits and point are keys of their own, its other keys none", () => {
+  const cases = [
+    [{ key: '0', code: 'Numpad0' }, 0x60],
+    [{ key: '4', code: 'Numpad4' }, 0x64],
+    [{ key: '9', code: 'Numpad9', altKey: true }, 0x69],
+    [{ key: '.', code: 'NumpadDecimal' }, 0x6e],
+    [{ key: ',', code: 'NumpadDecimal' }, 0x6e], // the keypad's point of a German layout
+    [{ key: '-', code: 'NumpadSubtract' }, null], // not the minus of the main block
+    [{ key: '+', code: 'NumpadAdd' }, null],
+    [{ key: 'Clear', code: 'Numpad5' }, null], // NumLock off
+  ];
+  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+});
+
+test('the minus and the point by their character, by the physical key where Shift changed it', () => {
+  const cases = [
+    [{ key: '_', code: 'Minus', shiftKey: true }, 0xbd],
+    [{ key: '>', code: 'Period', shiftKey: true }, 0xbe],
+    [{ key: '-', code: 'Slash' }, 0xbd], // the minus of a German layout
+    [{ key: '.', code: 'Comma', shiftKey: true }, 0xbe], // the point of a French layout
+    [{ key: '\u00df', code: 'Minus' }, null], // a German layout's sharp s where US has the minus
+    [{ key: '-', code: 'Digit6' }, 0x36], // a French layout's digit key, a digit as on Windows
+    [{ key: '-', code: 'Minus', ctrlKey: true }, null], // the browser's zoom out
+    [{ key: '-', code: 'Minus', metaKey: true }, null],
+    [{ key: '-', code: 'Minus', altKey: true }, 0xbd],
+  ];
+  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+});
+
+test('the browser keeps F5 with any modifiers, the system Alt+Tab with any others', () => {
+  const cases = [
+    [{ key: 'F5', code: 'F5', ctrlKey: true }, null],
+    [{ key: 'F5', code: 'F5', shiftKey: true }, null],
+    [{ key: 'Tab', code: 'Tab', altKey: true, shiftKey: true }, null],
+    [{ key: 'Tab', code: 'Tab', ctrlKey: true, shiftKey: true }, 0x09],
+    [{ key: 'Backspace', code: 'Backspace', ctrlKey: true }, 0x08],
+    [{ key: 'Delete', code: 'Delete', shiftKey: true }, 0x2e],
+  ];
+  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+});
+
+test('a key press tells the game of Shift, Alt and Ctrl held with it, not of Cmd or the Windows key', () => {
+  const { shift, alt, ctrl } = logic.KeyShift;
+  assert.deepStrictEqual([shift, alt, ctrl], [1, 2, 4], "the game's bits (platform/Form.h)");
+  const cases = [
+    [{}, 0],
+    [{ shiftKey: true }, shift],
+    [{ altKey: true }, alt],
+    [{ ctrlKey: true }, ctrl],
+    [{ ctrlKey: true, altKey: true }, ctrl | alt],
+    [{ shiftKey: true, altKey: true, ctrlKey: true }, shift | alt | ctrl],
+    [{ metaKey: true }, 0],
+  ];
+  for (const [held, bits] of cases) {
+    const event = { key: 'z', code: 'KeyZ', ...held };
+    assert.strictEqual(logic.keyShift(event), bits, JSON.stringify(held));
+  }
+});
+
+test("a focused control of the page keeps Enter and Space, which press it, and Tab, which moves on", () => {
+  for (const key of [0x0d, 0x20, 0x09]) assert.ok(logic.keptByPageControl(key), key.toString(16));
+  for (const key of [0x1b, 0x26, 0x08, 0x2e, 0x53]) assert.ok(!logic.keptByPageControl(key), key.toString(16));
 });
 
 test('mouse buttons are numbered as the window toolkit numbers them', () => {

@@ -365,26 +365,34 @@ class PageTest(unittest.TestCase):
             ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
         self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), above), 15),
                         'Alt+Up did not move the tank')
-        # The page keeps from the browser what it hands the game, and nothing else.
+        # The page keeps from the browser what it hands the game, and nothing else; a focused
+        # button of the page keeps the keys that press it and move the focus on.
         cases = [
-            ('ArrowLeft', 'ArrowLeft', 'altKey', True),  # not back in the history
-            (' ', 'Space', 'ctrlKey', True),
-            (' ', 'Space', None, True),  # no scrolling
-            ('ArrowLeft', 'Numpad4', None, True),
-            ('Enter', 'NumpadEnter', 'shiftKey', True),
-            ('w', 'KeyW', 'ctrlKey', False),
-            ('PageDown', 'PageDown', 'ctrlKey', False),
-            ('F5', 'F5', None, False),
-            ('Tab', 'Tab', None, False),
+            ('ArrowLeft', 'ArrowLeft', 'altKey', 'canvas', True),  # not back in the history
+            (' ', 'Space', 'ctrlKey', 'canvas', True),
+            (' ', 'Space', None, 'canvas', True),  # no scrolling
+            ('ArrowLeft', 'Numpad4', None, 'canvas', True),
+            ('Enter', 'NumpadEnter', 'shiftKey', 'canvas', True),
+            ('w', 'KeyW', 'ctrlKey', 'canvas', False),
+            ('PageDown', 'PageDown', 'ctrlKey', 'canvas', False),
+            ('-', 'Minus', 'ctrlKey', 'canvas', False),  # zoom out
+            ('F5', 'F5', None, 'canvas', False),
+            ('Tab', 'Tab', None, 'canvas', True),  # the focus stays on the canvas
+            ('Tab', 'Tab', 'shiftKey', 'canvas', True),
+            ('Tab', 'Tab', 'altKey', 'canvas', False),
+            ('Backspace', 'Backspace', None, 'canvas', True),  # not back in the history
+            ('Delete', 'NumpadDecimal', None, 'canvas', True),
+            ('Tab', 'Tab', None, 'footerToggle', False),
+            ('Backspace', 'Backspace', None, 'footerToggle', True),
         ]
-        for key, code, modifier, kept_from_browser in cases:
-            with self.subTest(key=key, code=code, modifier=modifier):
+        for key, code, modifier, target, kept_from_browser in cases:
+            with self.subTest(key=key, code=code, modifier=modifier, target=target):
                 prevented = self.driver.execute_script(
                     'const init = {key: arguments[0], code: arguments[1], bubbles: true,'
                     ' cancelable: true};'
                     'if (arguments[2]) init[arguments[2]] = true;'
-                    "return !document.getElementById('canvas').dispatchEvent("
-                    "new KeyboardEvent('keydown', init));", key, code, modifier)
+                    'return !document.getElementById(arguments[3]).dispatchEvent('
+                    "new KeyboardEvent('keydown', init));", key, code, modifier, target)
                 self.assertEqual(prevented, kept_from_browser)
         self.assertEqual(self.console_errors(), [])
 

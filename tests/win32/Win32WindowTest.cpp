@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,9 +41,10 @@ TFormDesign design(int left, int top) {
     return form;
 }
 
-FormEvent key(std::uint16_t code) {
+FormEvent key(std::uint16_t code, KeyShift held = 0) {
     FormEvent event{FormEvent::Kind::Key};
     event.key = code;
+    event.shift = held;
     return event;
 }
 
@@ -138,9 +140,11 @@ TEST_F(Win32WindowTest, TheWindowsMessagesBecomeTheLoopsEvents) {
     ASSERT_EQ(clientSize(handle_).cx, PictureWidth);
     const MessageCase cases[] = {
         {"Up", WM_KEYDOWN, VK_UP, 1, {key(vk::Up)}},
-        {"Alt+Space", WM_SYSKEYDOWN, VK_SPACE, 1 | AltDown, {key(vk::Space)}},
+        {"Alt+Space", WM_SYSKEYDOWN, VK_SPACE, 1 | AltDown, {key(vk::Space, shift::Alt)}},
         {"S", WM_KEYDOWN, 'S', 1, {key(vk::KeyS)}},
-        {"F5", WM_KEYDOWN, VK_F5, 1, {}},
+        {"F5", WM_KEYDOWN, VK_F5, 1, {key(vk::F5)}},
+        {"Tab", WM_KEYDOWN, VK_TAB, 1, {key(vk::Tab)}},
+        {"Home", WM_KEYDOWN, VK_HOME, 1, {}},
         {"Up released", WM_KEYUP, VK_UP, 1, {}},
         {"left button", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40), {click(0, 30, 40)}},
         {"right button", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(625, 488), {click(1, 625, 488)}},
@@ -158,10 +162,68 @@ TEST_F(Win32WindowTest, TheWindowsMessagesBecomeTheLoopsEvents) {
     EXPECT_TRUE(IsWindow(handle_)) << "the close button leaves the window to the loop";
 }
 
-TEST_F(Win32WindowTest, TheProgramAskedToEndClosesTheWindow) {
+// Holds keys down in the thread's keyboard state, which the window reads Shift and Ctrl from,
+// for as long as it lives.
+class HeldKeyboardState {
+  public:
+    explicit HeldKeyboardState(std::initializer_list<int> keys) {
+        GetKeyboardState(saved_);
+        BYTE held[256] = {};
+        for (int key : keys) held[key] = 0x80;
+        SetKeyboardState(held);
+    }
+    ~HeldKeyboardState() { SetKeyboardState(saved_); }
+    HeldKeyboardState(const HeldKeyboardState&) = delete;
+    HeldKeyboardState& operator=(const HeldKeyboardState&) = delete;
+
+  private:
+    BYTE saved_[256] = {};
+};
+
+// Each key comes with the modifiers held as it went down, from either of their keys.
+TEST_F(Win32WindowTest, AKeyTellsTheModifiersHeldWithIt) {
+    open();
+    const struct {
+        const char* what;
+        std::initializer_list<int> held;
+        UINT message;
+        WPARAM virtualKey;
+        LPARAM flags;
+        FormEvent expected;
+    } cases[] = {
+        {"Ctrl+Z", {VK_CONTROL, VK_LCONTROL}, WM_KEYDOWN, 'Z', 1, key(vk::KeyZ, shift::Ctrl)},
+        {"Shift+Tab", {VK_SHIFT, VK_RSHIFT}, WM_KEYDOWN, VK_TAB, 1, key(vk::Tab, shift::Shift)},
+        {"Ctrl+Alt+Y",
+         {VK_CONTROL, VK_MENU},
+         WM_KEYDOWN,
+         'Y',
+         1,
+         key(vk::KeyY, shift::Ctrl | shift::Alt)},
+        {"Alt+Shift+Insert",
+         {VK_MENU, VK_SHIFT},
+         WM_SYSKEYDOWN,
+         VK_INSERT,
+         1 | AltDown,
+         key(vk::Insert, shift::Shift | shift::Alt)},
+        {"Windows key+D", {VK_LWIN}, WM_KEYDOWN, 'D', 1, key(vk::KeyD)},
+    };
+    for (const auto& c : cases) {
+        const HeldKeyboardState holding(c.held);
+        EXPECT_EQ(afterPosting(c.message, c.virtualKey, c.flags),
+                  std::vector<FormEvent>{c.expected})
+            << c.what;
+    }
+    EXPECT_EQ(afterPosting(WM_KEYDOWN, VK_DELETE, 1), std::vector<FormEvent>{key(vk::Delete)})
+        << "the modifiers let go";
+}
+
+// The program asked to end is a quit no form refuses; the close button is the form's to answer.
+TEST_F(Win32WindowTest, TheProgramAskedToEndQuitsAndTheCloseButtonAsksTheForm) {
     open();
     PostQuitMessage(0);
-    EXPECT_EQ(pump(), std::vector<FormEvent>{FormEvent{FormEvent::Kind::Close}});
+    EXPECT_EQ(pump(), std::vector<FormEvent>{FormEvent{FormEvent::Kind::Quit}});
+    EXPECT_EQ(afterPosting(WM_CLOSE, 0, 0),
+              std::vector<FormEvent>{FormEvent{FormEvent::Kind::Close}});
 }
 
 // In a window larger than the picture, though not twice as large, the picture is centred at

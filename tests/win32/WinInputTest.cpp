@@ -57,6 +57,17 @@ const std::map<std::string, WindowsKey>& windowsKeys() {
         {"Home", {VK_HOME, 0x47, true}},
         {"Backspace", {VK_BACK, 0x0E}},
         {"NumpadAdd", {VK_ADD, 0x4E}},
+        {"Numpad0", {VK_INSERT, 0x52}},
+        {"NumpadDecimal", {VK_DELETE, 0x53}},
+        {"Insert", {VK_INSERT, 0x52, true}},
+        {"Delete", {VK_DELETE, 0x53, true}},
+        {"Digit0", {'0', 0x0B}},
+        {"Digit3", {'3', 0x04}},
+        {"Minus", {VK_OEM_MINUS, 0x0C}},
+        {"Period", {VK_OEM_PERIOD, 0x34}},
+        {"KeyD", {'D', 0x20}},
+        {"KeyY", {'Y', 0x15}},
+        {"KeyZ", {'Z', 0x2C}},
     };
     return keys;
 }
@@ -97,6 +108,31 @@ TEST(WinInput, EveryRowOfTheKeyTableGivesTheGameWhatWindowsShould) {
         // Held down, the key repeats: every repeat counts as a press, as the first.
         EXPECT_EQ(gameKey(down.message, down.virtualKey, down.held), expected) << row;
     }
+}
+
+// With NumLock on, the keypad's digits and point send codes of their own, which the level editor
+// reads, Alt held or not; its other keys stay none.
+TEST(WinInput, TheKeypadsDigitsAndPointWithNumLockOnAreTheirOwnKeys) {
+    for (int digit = 0; digit <= 9; ++digit) {
+        const WPARAM key = VK_NUMPAD0 + WPARAM(digit);
+        const auto expected = std::uint16_t(vk::Numpad0 + digit);
+        EXPECT_EQ(gameKey(WM_KEYDOWN, key, {}), expected) << "keypad " << digit;
+        EXPECT_EQ(gameKey(WM_SYSKEYDOWN, key, HeldModifiers{true}), expected)
+            << "Alt+keypad " << digit;
+    }
+    EXPECT_EQ(gameKey(WM_KEYDOWN, VK_DECIMAL, {}), vk::Decimal);
+    for (WPARAM other : {VK_ADD, VK_SUBTRACT, VK_MULTIPLY, VK_DIVIDE, VK_NUMLOCK})
+        EXPECT_EQ(gameKey(WM_KEYDOWN, other, {}), std::nullopt)
+            << "virtual key 0x" << std::hex << other;
+}
+
+// The game is told of Shift, Alt and Ctrl, whichever are held; the Windows key is not one.
+TEST(WinInput, KeyShiftGivesEachModifierItsBit) {
+    EXPECT_EQ(keyShift(HeldModifiers{}), 0);
+    EXPECT_EQ(keyShift(HeldModifiers{false, true}), shift::Ctrl);
+    EXPECT_EQ(keyShift(HeldModifiers{true, false, true}), shift::Shift | shift::Alt);
+    EXPECT_EQ(keyShift(HeldModifiers{true, true, true}), shift::Shift | shift::Alt | shift::Ctrl);
+    EXPECT_EQ(keyShift(HeldModifiers{false, false, false, true}), 0);
 }
 
 // Releases and the characters TranslateMessage makes of a key never reach the game: it reads
