@@ -1,12 +1,14 @@
 #!/bin/sh
 # scripts/screenshots.sh [BUILD_DIR]: takes the README's screenshots from the real game under a
 # private Xvfb and writes them, cropped to the window, to docs/screenshots/: playing.png (a
-# shipped level with six enemies, a few seconds into a game) and victory.png (one enemy boxed
-# in right in front of the player, destroyed with Space). BUILD_DIR defaults to build/, where
+# shipped level with six enemies, a few seconds into a game), victory.png (one enemy boxed
+# in right in front of the player, destroyed with Space) and editor.png (the level editor on a
+# shipped level, a wall just painted). BUILD_DIR defaults to build/, where
 # ./play.sh and ./test.sh build the game. Needs Xvfb, xdotool and ImageMagick's import.
 set -eu
 repo=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd -P)
 caption='^Zarvok!  Vastel $'
+editor_caption='^Zarvok!  level editor'
 
 # Settings that keep the enemy from firing and an enemy that takes one hit, then two levels (so
 # the panel counts them): in the first, the enemy at the bottom is walled in on three sides and
@@ -28,12 +30,16 @@ game_folder() {
     printf '%s\n' "$folder"
 }
 
-# start_game FOLDER: runs the game in the folder and waits for its window, which gets the focus
-# (the game ends when it loses it).
+# start_game FOLDER [CAPTION [ARGUMENT...]]: runs the game in the folder and waits for its
+# window, which gets the focus (the game ends when it loses it).
 start_game() {
-    (cd -- "$1" && SDL_AUDIODRIVER=dummy exec "$build/game/zarvok") >/dev/null 2>&1 &
+    folder_to_play=$1
+    wanted=${2:-$caption}
+    [ $# -ge 2 ] && shift 2 || shift 1
+    (cd -- "$folder_to_play" && SDL_AUDIODRIVER=dummy exec "$build/game/zarvok" "$@") \
+        >/dev/null 2>&1 &
     game=$!
-    window=$(xdotool search --sync --name "$caption" | head -n 1)
+    window=$(xdotool search --sync --name "$wanted" | head -n 1)
     xdotool windowfocus --sync "$window"
 }
 
@@ -78,11 +84,24 @@ take_victory() {
     rm -rf -- "$folder"
 }
 
+# Level 3 of the shipped file; the cursor moved and a wall painted with Enter.
+take_editor() {
+    folder=$(game_folder)
+    cp -- "$repo/data/ZARVOK!.TXT" "$folder/"
+    start_game "$folder" "$editor_caption" --edit
+    xdotool key --delay 100 Next Next Down Down Left Return
+    sleep 1
+    shoot editor
+    stop_game
+    rm -rf -- "$folder"
+}
+
 if [ "${1:-}" = "--in-xvfb" ]; then
     build=$2
     out=$3
     take_playing
     take_victory
+    take_editor
     exit 0
 fi
 
