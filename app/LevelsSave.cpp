@@ -28,8 +28,8 @@ bool saveWithBackup(const std::string& path, const std::vector<std::uint8_t>& by
     if (error == 0) {
         writeBytes(pathFromUtf8(path + ".bak"), old);
     } else if (error != ENOENT) {
-        throw FileWriteError("the old file cannot be read to keep it (" +
-                             std::generic_category().message(error) + ")");
+        throw FileWriteError("the old file cannot be read to keep it (" + systemReason(error) +
+                             ")");
     }
     writeBytes(pathFromUtf8(path), bytes);
     return error == 0;

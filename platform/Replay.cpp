@@ -729,12 +729,6 @@ class ReplayWriter {
     std::size_t stepNumber_ = 0;
 };
 
-// ---- Files ----
-
-std::string systemReason(int errorCode) {
-    return std::generic_category().message(errorCode != 0 ? errorCode : EIO);
-}
-
 std::string describe(ReplayReading::Kind kind) {
     using Kind = ReplayReading::Kind;
     switch (kind) {

@@ -12,10 +12,6 @@ namespace zarvok {
 
 namespace {
 
-std::string systemReason(int errorCode) {
-    return std::generic_category().message(errorCode != 0 ? errorCode : EIO);
-}
-
 void writeNewFile(const std::filesystem::path& temporary,
                   const std::function<void(std::ostream&)>& write) {
     errno = 0;
@@ -29,6 +25,10 @@ void writeNewFile(const std::filesystem::path& temporary,
 }
 
 } // namespace
+
+std::string systemReason(int errorCode) {
+    return std::generic_category().message(errorCode != 0 ? errorCode : EIO);
+}
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
     static std::atomic<std::uint32_t> made{0};

@@ -16,6 +16,9 @@ class FileWriteError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The system's words for an errno ("Permission denied"); EIO's for 0.
+std::string systemReason(int errorCode);
+
 // A name beside target that no file has yet: target.tmp- and eight hex digits.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target);
 
