@@ -61,44 +61,53 @@ std::string playTest(FormLoop& loop, const GameMedia& media, const LevelEditor& 
     return level + (outcome.empty() ? " stopped." : ": " + outcome);
 }
 
-// The document to edit: the file's, or a new one when there is no file.
-std::optional<LevelsDocument> openDocument(const std::string& path, std::ostream& err,
-                                           bool& isNew) {
+} // namespace
+
+std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostream& err) {
     int error = 0;
     const std::vector<std::uint8_t> bytes = readWholeFile(path, error);
-    isNew = error == ENOENT;
-    if (isNew) return LevelEditor::newFile();
+    const std::string name = utf8Path(pathFromUtf8(path).filename());
+    if (error == ENOENT) {
+        LevelEditor editor(LevelEditor::newFile());
+        editor.markUnsaved();
+        editor.say("A new file: " + name + " is written when you save (Ctrl+S).");
+        return editor;
+    }
     if (error != 0) {
         err << "zarvok: " << path << ": " << ioErrorMessage(error) << '\n';
         return std::nullopt;
     }
-    return LevelsDocument::fromBytes(bytes);
+    LevelEditor editor(LevelsDocument::fromBytes(bytes));
+    editor.say("Editing " + name + ". F5 plays the level, Ctrl+S saves.");
+    return editor;
 }
 
-} // namespace
+void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loop,
+                const GameMedia& media) {
+    for (;;) {
+        TEditorForm form(media.text, media.pictures, editor, editing.save, editing.fileName);
+        if (editing.afterEachHandler)
+            loop.setHandlerWatch([&editing, &editor] { editing.afterEachHandler(editor); });
+        loop.run(form);
+        loop.setHandlerWatch(nullptr);
+        if (form.exit() != EditorExit::PlayTest || loop.quitAsked()) return;
+        const std::string outcome = playTest(loop, media, editor);
+        // A signal or the session's end during the play-test ends the program, not the game.
+        if (loop.quitAsked()) return;
+        editor.say(outcome);
+    }
+}
 
 int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media,
                  std::ostream& err) {
-    bool isNew = false;
-    const std::optional<LevelsDocument> document = openDocument(path, err, isNew);
-    if (!document) return UsageErrorStatus;
-    LevelEditor editor(*document);
-    if (isNew) editor.markUnsaved();
-    const std::string name = utf8Path(pathFromUtf8(path).filename());
-    editor.say(isNew ? "A new file: " + name + " is written when you save (Ctrl+S)."
-                     : "Editing " + name + ". F5 plays the level, Ctrl+S saves.");
+    std::optional<LevelEditor> editor = openLevelsEditor(path, err);
+    if (!editor) return UsageErrorStatus;
     LevelsSaveTarget target{path, userDataFolder(), utf8CurrentFolder()};
-    for (;;) {
-        TEditorForm form(
-            media.text, media.pictures, editor,
-            [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, name);
-        loop.run(form);
-        if (form.exit() != EditorExit::PlayTest || loop.quitAsked()) return 0;
-        const std::string outcome = playTest(loop, media, editor);
-        // A signal or the session's end during the play-test ends the program, not the game.
-        if (loop.quitAsked()) return 0;
-        editor.say(outcome);
-    }
+    const LevelsEditing editing{
+        utf8Path(pathFromUtf8(path).filename()),
+        [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, nullptr};
+    editLevels(*editor, editing, loop, media);
+    return 0;
 }
 
 } // namespace zarvok

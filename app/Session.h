@@ -3,10 +3,13 @@
 // or a replay played back; and a replay checked without a window. Every backend's entry uses
 // these, so that recording and replaying work alike everywhere.
 #include "app/CommandLine.h"
+#include "app/EditorForm.h"
 #include "platform/FormLoop.h"
 #include "platform/Replay.h"
 #include "platform/Services.h"
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -41,6 +44,23 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& me
 // Returns the exit status: UsageErrorStatus when the file cannot be read.
 int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media,
                  std::ostream& err);
+
+// How the editor keeps its file: the name it shows, how a save is made, and what is told after
+// each of the editor's handlers (the page keeps the unsaved state for its leaving question).
+struct LevelsEditing {
+    std::string fileName;
+    DocumentSaver save;
+    std::function<void(const LevelEditor&)> afterEachHandler;
+};
+
+// The editor on the levels file at path: the file's document, or a new one when there is none
+// (then counted unsaved). Empty when the file cannot be read, which is said on err.
+std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostream& err);
+
+// Runs the level editor in the loop's window until the author leaves or the program is asked to
+// end; its play-tests run the game in the same loop and window.
+void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loop,
+                const GameMedia& media);
 
 // Plays a replay without a window as fast as it can, printing one line per event with the
 // checksum of the picture after it and the last line "replay: N events, picture CHECKSUM".

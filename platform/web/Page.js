@@ -19,7 +19,7 @@ Module.zarvok = (function () {
   const picker = document.getElementById('levelsPicker');
 
   // ---- Events, queued for the game's loop ----
-  const EventCode = { key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6 };
+  const EventCode = { key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6, edit: 7 };
   const queue = [];
   let wake = null;
 
@@ -78,7 +78,7 @@ Module.zarvok = (function () {
   window.addEventListener('keydown', (event) => {
     // Keys typed while a box is open are the box's.
     if (box.open || !ended.hidden) return;
-    const key = logic.virtualKey(event);
+    const key = logic.virtualKey(event, editing);
     if (key === null) return;
     // Enter and Space press the page's buttons, Tab moves on from them; from the canvas Tab is
     // the game's, which keeps the focus there.
@@ -550,6 +550,10 @@ Module.zarvok = (function () {
   const LevelsFileName = 'ZARVOK!.TXT';
 
   function useLevelsFile(file) {
+    if (editing) {
+      refuseLevelsFile(file.name, 'the level editor is open; leave it first (Esc)');
+      return;
+    }
     file.arrayBuffer().then(
       (buffer) => {
         const bytes = new Uint8Array(buffer);
@@ -559,7 +563,7 @@ Module.zarvok = (function () {
           return;
         }
         FS.writeFile(LevelsFileName, bytes);
-        document.getElementById('levelsName').textContent = file.name;
+        keepOwnLevels(file.name, bytes);
         checkLevelsFile(file.name);
         restart();
       },
@@ -582,6 +586,131 @@ Module.zarvok = (function () {
     document.body.classList.remove('dropping');
     const files = event.dataTransfer ? event.dataTransfer.files : null;
     if (files && files.length > 0) useLevelsFile(files[0]);
+  });
+
+  // ---- The player's own levels, kept in the browser for the next visit ----
+  const StoreKey = 'zarvok.levels';
+  const levelsLink = document.getElementById('downloadLevels');
+  const shippedButton = document.getElementById('shippedLevels');
+  let ownLevelsName = null; // the name of the player's levels file the game plays, if any
+  let shippedBytes = null; // the shipped levels file, read before the player's replaces it
+
+  function showLevelsName(name) {
+    document.getElementById('levelsName').textContent = name;
+    shippedButton.hidden = ownLevelsName === null;
+  }
+
+  function offerLevels(name, bytes) {
+    if (levelsLink.href) URL.revokeObjectURL(levelsLink.href);
+    levelsLink.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    levelsLink.download = name;
+    levelsLink.hidden = false;
+  }
+
+  // Keeps the player's levels file for the next visit; false when the browser keeps nothing for
+  // the page (storage switched off or full): the file then lasts for this visit.
+  function storeLevels(name, bytes) {
+    try {
+      localStorage.setItem(StoreKey, logic.storedLevels(name, bytes));
+      return true;
+    } catch (error) {
+      console.warn('zarvok: the browser cannot keep your levels file for the next visit: ' + error);
+      return false;
+    }
+  }
+
+  function forgetLevels() {
+    try {
+      localStorage.removeItem(StoreKey);
+    } catch (error) {
+      // Nothing was kept where the browser keeps nothing.
+    }
+  }
+
+  // The player's levels file, now in the game's folder: kept, offered as a download, named.
+  function keepOwnLevels(name, bytes) {
+    ownLevelsName = name;
+    const stored = storeLevels(name, bytes);
+    offerLevels(name, bytes);
+    showLevelsName(name);
+    return stored;
+  }
+
+  // Called by the game before it reads its levels file: the file the player gave or saved last
+  // plays again. A damaged one is forgotten, and the shipped file plays.
+  function restoreLevels() {
+    try {
+      shippedBytes = FS.readFile(LevelsFileName);
+    } catch (error) {
+      shippedBytes = null;
+    }
+    let text = null;
+    try {
+      text = localStorage.getItem(StoreKey);
+    } catch (error) {
+      return;
+    }
+    if (text === null) return;
+    const kept = logic.levelsFromStore(text);
+    if (!kept) {
+      console.warn('zarvok: the levels file kept in this browser is damaged; the shipped one plays');
+      forgetLevels();
+      return;
+    }
+    FS.writeFile(LevelsFileName, kept.bytes);
+    ownLevelsName = kept.name;
+    offerLevels(kept.name, kept.bytes);
+    showLevelsName(kept.name + ' (kept from your last visit)');
+  }
+
+  // Back to the shipped levels: the kept file is forgotten and a new game plays the shipped one.
+  shippedButton.addEventListener('click', () => {
+    if (editing) {
+      showBox('Zarvok!', 'The level editor is open: leave it first (Esc).');
+      return;
+    }
+    forgetLevels();
+    if (shippedBytes) FS.writeFile(LevelsFileName, shippedBytes);
+    ownLevelsName = null;
+    levelsLink.hidden = true;
+    check.hidden = true;
+    showLevelsName(LevelsFileName);
+    restart();
+  });
+
+  // ---- The level editor: the game's form gives way to the editor's, on the same levels file ----
+  const editButton = document.getElementById('editLevels');
+  let editing = false;
+  let unsaved = false;
+
+  editButton.addEventListener('click', () => {
+    if (editing || !gameRuns()) return;
+    ended.hidden = true;
+    canvas.focus();
+    post({ type: 'edit' });
+  });
+
+  function showEditor(shown) {
+    editing = shown;
+    editButton.hidden = shown;
+    document.body.classList.toggle('editing', shown);
+    canvas.focus();
+  }
+
+  function setUnsaved(changed) {
+    unsaved = changed;
+  }
+
+  // What the editor saved: played by the next game, kept, and offered as a download.
+  function keepLevels(bytes) {
+    return keepOwnLevels(ownLevelsName || LevelsFileName, bytes);
+  }
+
+  // Leaving the page with changes the editor has not saved asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (!editing || !unsaved) return;
+    event.preventDefault();
+    event.returnValue = '';
   });
 
   // ---- The levels check: what the game will read of the player's file ----
@@ -642,6 +771,6 @@ Module.zarvok = (function () {
   return {
     waitForEvents, nextEvent, showBox, showArea, setCanvasSize, stageSize, nextFrame,
     renderText, copyCoverage, picture, copyPicture, playSound, stopSound, audioState, showEnded,
-    offerReplay, showLevelsCheck,
+    offerReplay, showLevelsCheck, restoreLevels, showEditor, setUnsaved, keepLevels,
   };
 })();

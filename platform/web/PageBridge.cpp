@@ -67,6 +67,22 @@ EM_JS(void, zarvok_offer_replay, (const char* text, std::size_t length), {
     Module.zarvok.offerReplay(text, length);
 });
 
+EM_JS(void, zarvok_show_editor, (int shown), {
+    Module.zarvok.showEditor(shown !== 0);
+});
+
+EM_JS(void, zarvok_restore_levels, (), {
+    Module.zarvok.restoreLevels();
+});
+
+EM_JS(void, zarvok_set_unsaved, (int unsaved), {
+    Module.zarvok.setUnsaved(unsaved !== 0);
+});
+
+EM_JS(int, zarvok_keep_levels, (const std::uint8_t* bytes, std::size_t length), {
+    return Module.zarvok.keepLevels(HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
+});
+
 EM_JS(void, zarvok_render_text, (const char* text, double pixels, int bold, int* width, int* height), {
     const line = Module.zarvok.renderText(UTF8ToString(text), pixels, bold !== 0);
     HEAP32[width >> 2] = line.width;

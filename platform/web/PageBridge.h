@@ -35,6 +35,17 @@ void zarvok_show_ended();
 // offers as a download.
 void zarvok_offer_replay(const char* text, std::size_t length);
 
+// The level editor: shown (1) or left (0); whether it has changes not saved, which the page asks
+// about before it is left; and a saved levels file (length bytes), which the page keeps in the
+// browser's storage for the next visit and offers as a download. Returns 1 when the browser kept
+// it, 0 when it keeps nothing for the page (the file then lasts for this visit).
+void zarvok_show_editor(int shown);
+// Puts the levels file the player gave or saved on an earlier visit, if the browser kept one, in
+// place of the game's; called before the game first reads it.
+void zarvok_restore_levels();
+void zarvok_set_unsaved(int unsaved);
+int zarvok_keep_levels(const std::uint8_t* bytes, std::size_t length);
+
 // Renders a line of text and keeps its coverage; then copies it (width * height bytes).
 void zarvok_render_text(const char* text, double pixels, int bold, int* width, int* height);
 void zarvok_copy_text_coverage(std::uint8_t* coverage);
@@ -77,6 +88,7 @@ enum class PageEvent {
     Resize = 4,
     Restart = 5,
     Controls = 6, // values[0] events the page's controls queued (PageControls)
+    Edit = 7,     // the player asks for the level editor
 };
 
 } // namespace zarvok

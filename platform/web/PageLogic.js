@@ -69,8 +69,9 @@ var ZarvokPageLogic = (function () {
   const BrowserShortcutKeys = new Set([0x57, 0x52, 0x4c, 0x54, 0x4e, 0x21, 0x22, 0xbd]);
   const BrowserKeys = new Set([0x74]);
 
-  function keptByBrowser(event, key) {
-    if (BrowserKeys.has(key)) return true;
+  // In the level editor F5 is its play-test, as the editor's panel says.
+  function keptByBrowser(event, key, editing) {
+    if (BrowserKeys.has(key)) return !editing;
     return Boolean(event.ctrlKey || event.metaKey) && BrowserShortcutKeys.has(key);
   }
 
@@ -89,10 +90,10 @@ var ZarvokPageLogic = (function () {
 
   // The virtual-key code of a key press, or null for a key neither the game nor the level editor
   // reads and for the browser's and the system's own keys. Other modifiers are not looked at:
-  // Ctrl+Space fires, Alt+Left steers.
-  function virtualKey(event) {
+  // Ctrl+Space fires, Alt+Left steers. editing: the level editor is open.
+  function virtualKey(event, editing = false) {
     const key = readableKey(event);
-    if (key === null || keptByBrowser(event, key) || keptBySystem(event, key)) return null;
+    if (key === null || keptByBrowser(event, key, editing) || keptBySystem(event, key)) return null;
     return key;
   }
 
@@ -192,6 +193,34 @@ var ZarvokPageLogic = (function () {
     return 'Cannot play the levels of "' + fileName + '": ' + problem + '.';
   }
 
+  // The player's levels file as the browser's storage keeps it: its name and its bytes, one
+  // character per byte. A stored text that is damaged, or holds what no levels file can be,
+  // gives null.
+  function storedLevels(name, bytes) {
+    let data = '';
+    for (let at = 0; at < bytes.length; at += 0x8000)
+      data += String.fromCharCode.apply(null, Array.from(bytes.subarray(at, at + 0x8000)));
+    return JSON.stringify({ version: 1, name: String(name), data });
+  }
+
+  function levelsFromStore(text) {
+    let kept;
+    try {
+      kept = JSON.parse(text);
+    } catch (error) {
+      return null;
+    }
+    if (!kept || kept.version !== 1 || typeof kept.name !== 'string' || typeof kept.data !== 'string')
+      return null;
+    const bytes = new Uint8Array(kept.data.length);
+    for (let at = 0; at < kept.data.length; ++at) {
+      const code = kept.data.charCodeAt(at);
+      if (code > 0xff) return null;
+      bytes[at] = code;
+    }
+    return levelsFileProblem(bytes) ? null : { name: kept.name, bytes };
+  }
+
   // The check's statuses (its exit statuses on the desktop).
   const CheckStatus = { clean: 0, warnings: 1, unreadable: 2 };
 
@@ -229,7 +258,7 @@ var ZarvokPageLogic = (function () {
   return {
     virtualKey, keyShift, KeyShift, keptByPageControl,
     toolkitButton, TouchAction, padReading, sameReading, idleReading, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
-    CheckStatus, levelsCheckReport,
+    storedLevels, levelsFromStore, CheckStatus, levelsCheckReport,
   };
 })();
 

@@ -119,8 +119,9 @@ void WebWindow::waitForNextFrame(EventSink& sink) {
     takeEvents(sink);
 }
 
-// Posts the page's queued events, translated. A request for a new game ends the running one;
-// what the page queued after it waits for the new game.
+// Posts the page's queued events, translated. A request for a new game or for the editor ends
+// the running form (the editor may first ask about its changes); what the page queued after it
+// waits for the next form.
 void WebWindow::takeEvents(EventSink& sink) {
     int values[EventValues] = {};
     while (!sink.endRequested()) {
@@ -136,6 +137,10 @@ void WebWindow::takeEvents(EventSink& sink) {
             break;
         case PageEvent::Restart:
             restart_ = true;
+            sink.post(FormEvent{FormEvent::Kind::Close});
+            break;
+        case PageEvent::Edit:
+            edit_ = true;
             sink.post(FormEvent{FormEvent::Kind::Close});
             break;
         }
@@ -204,6 +209,12 @@ BoxOutcome WebWindow::showBox(const std::string& title, const std::string& messa
 bool WebWindow::takeRestart() {
     const bool asked = restart_;
     restart_ = false;
+    return asked;
+}
+
+bool WebWindow::takeEditRequest() {
+    const bool asked = edit_;
+    edit_ = false;
     return asked;
 }
 

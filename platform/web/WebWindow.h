@@ -37,7 +37,8 @@ PageControls& pageControls();
 
 // The page as the form's window (its loop is the core's FormLoop): the page's queued events,
 // translated; the picture copied to the page's canvas; the page's error box. The page may also
-// ask for a new game (Play again, or a levels file given to it): that ends the running game.
+// ask for a new game (Play again, or a levels file given to it) or for the level editor: either
+// ends the running form.
 class WebWindow final : public WindowBackend {
   public:
     void openWindow(const TForm& form) override;
@@ -56,7 +57,10 @@ class WebWindow final : public WindowBackend {
 
     // Whether the page asked for a new game while one ran; the request is taken.
     bool takeRestart();
-    // Shows that the game has ended and waits until the page asks for a new one.
+    // Whether the page asked for the level editor; take: the request is taken.
+    bool editRequested() const { return edit_; }
+    bool takeEditRequest();
+    // Shows that the game has ended and waits until the page asks for a new one or the editor.
     void waitForRestart();
 
   private:
@@ -68,6 +72,7 @@ class WebWindow final : public WindowBackend {
     int pictureWidth_ = 0; // the form's picture, kept for sizing the canvas between games
     int pictureHeight_ = 0;
     bool restart_ = false;
+    bool edit_ = false;
     std::vector<std::uint8_t> rgba_; // the picture as last shown, in the canvas's RGBA
 };
 

@@ -1,6 +1,8 @@
 // The page's entry: builds the form on the browser's services and runs it in the core's loop,
 // recording every game; when a game ends, the page offers its replay as a download and a new
-// game, and a levels file given to the page starts one at once.
+// game, and a levels file given to the page starts one at once. The page's "Edit levels" runs
+// the level editor in the same loop, on the levels file the game plays.
+#include "app/LevelsSave.h"
 #include "app/Session.h"
 #include "platform/DiskFiles.h"
 #include "platform/FormLoop.h"
@@ -23,6 +25,9 @@
 
 namespace {
 
+// The levels file the game plays, in its folder: the shipped one, or the player's own.
+constexpr const char* LevelsFile = "ZARVOK!.TXT";
+
 // The browser's services that outlive each game.
 struct PageServices {
     zarvok::WebTextRenderer text;
@@ -32,6 +37,11 @@ struct PageServices {
     zarvok::MersenneRandom random{clock.seedFromClock()};
     zarvok::DiskFiles files;
 };
+
+zarvok::GameMedia gameMedia(PageServices& page) {
+    return zarvok::GameMedia{page.text,  page.pictures, page.sound,
+                             page.clock, page.random,   page.files};
+}
 
 std::string replayText(const zarvok::Replay& replay) {
     std::ostringstream text;
@@ -51,8 +61,7 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
     loop.setSoundDevice(page.sound);
     zarvok::Replay replay;
     try {
-        replay = zarvok::playRecorded(loop, zarvok::GameMedia{page.text, page.pictures, page.sound,
-                                                              page.clock, page.random, page.files});
+        replay = zarvok::playRecorded(loop, gameMedia(page));
     } catch (const std::exception& error) {
         loop.showError(error.what());
     }
@@ -60,16 +69,58 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
     return replayText(replay);
 }
 
+// A save in the page: the game's levels file in its folder, which the next game plays, kept in
+// the browser's storage for the next visit and offered as a download.
+zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
+    zarvok::LevelsSaveTarget target{LevelsFile, "", ""};
+    zarvok::SaveOutcome outcome = zarvok::saveLevels(document, target);
+    if (!outcome.saved) return outcome;
+    const std::vector<std::uint8_t> bytes = document.bytes();
+    outcome.message =
+        zarvok_keep_levels(bytes.data(), bytes.size()) != 0
+            ? "Saved in this browser: the game plays it. Download levels keeps a copy."
+            : "Saved for this visit only (the browser keeps no storage for the "
+              "page). Download levels keeps a copy.";
+    return outcome;
+}
+
+// Runs the level editor on the game's levels file until the author leaves it.
+void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
+    zarvok::FormLoop loop(window);
+    loop.setSoundDevice(page.sound);
+    std::optional<zarvok::LevelEditor> editor = zarvok::openLevelsEditor(LevelsFile, std::cerr);
+    if (!editor) return;
+    zarvok_show_editor(1);
+    const zarvok::LevelsEditing editing{LevelsFile, keepInPage, [](const zarvok::LevelEditor& e) {
+                                            zarvok_set_unsaved(e.modified() ? 1 : 0);
+                                        }};
+    try {
+        zarvok::editLevels(*editor, editing, loop, gameMedia(page));
+    } catch (const std::exception& error) {
+        loop.showError(error.what());
+    }
+    page.sound.stop();
+    zarvok_set_unsaved(0);
+    zarvok_show_editor(0);
+}
+
 } // namespace
 
 int main() {
     // The game reads its files from the folder it starts in.
     if (chdir(ZARVOK_PAGE_FOLDER) != 0) return 1;
+    zarvok_restore_levels();
     zarvok::WebWindow window;
     PageServices page;
     for (;;) {
+        // After the editor, a new game at once: it plays what was saved.
+        if (window.takeEditRequest()) {
+            editPageLevels(window, page);
+            window.takeRestart();
+            continue;
+        }
         const std::string replay = playRecordedGame(window, page);
         if (!replay.empty()) zarvok_offer_replay(replay.data(), replay.size());
-        if (!window.takeRestart()) window.waitForRestart();
+        if (!window.takeRestart() && !window.editRequested()) window.waitForRestart();
     }
 }

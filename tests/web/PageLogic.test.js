@@ -137,6 +137,18 @@ test('the browser keeps F5 with any modifiers, the system Alt+Tab with any other
   for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
 });
 
+test("in the level editor F5 is the editor's play-test; the browser keeps its other shortcuts", () => {
+  const cases = [
+    [{ key: 'F5', code: 'F5' }, 0x74],
+    [{ key: 'F5', code: 'F5', ctrlKey: true }, 0x74],
+    [{ key: 's', code: 'KeyS', ctrlKey: true }, 0x53],
+    [{ key: 'w', code: 'KeyW', ctrlKey: true }, null],
+    [{ key: 'Tab', code: 'Tab', altKey: true }, null],
+  ];
+  for (const [event, code] of cases)
+    assert.strictEqual(logic.virtualKey(event, true), code, JSON.stringify(event));
+});
+
 test('a key press tells the game of Shift, Alt and Ctrl held with it, not of Cmd or the Windows key', () => {
   const { shift, alt, ctrl } = logic.KeyShift;
   assert.deepStrictEqual([shift, alt, ctrl], [1, 2, 4], "the game's bits (platform/Form.h)");
@@ -179,6 +191,32 @@ test('a dropped file must be non-empty text of a levels file size', () => {
     logic.levelsFileMessage('x.png', 'it is not a text file'),
     'Cannot play the levels of "x.png": it is not a text file.'
   );
+});
+
+test("the player's levels file round-trips through the browser's storage, every byte value kept", () => {
+  const everyByte = Uint8Array.from({ length: 255 }, (_, at) => at + 1);
+  const big = new Uint8Array(logic.MaxLevelsFileBytes).fill(0x31);
+  for (const bytes of [everyByte, big, new TextEncoder().encode('Timer\r\n15\r\n')]) {
+    const kept = logic.levelsFromStore(logic.storedLevels('Jörg levels.txt', bytes));
+    assert.strictEqual(kept.name, 'Jörg levels.txt');
+    assert.deepStrictEqual(Array.from(kept.bytes), Array.from(bytes));
+  }
+});
+
+test('a damaged or foreign stored levels file gives nothing', () => {
+  const cases = [
+    '',
+    'not json',
+    'null',
+    '{"version": 1, "name": "a.txt"}',
+    '{"version": 2, "name": "a.txt", "data": "1"}',
+    '{"version": 1, "name": 5, "data": "1"}',
+    '{"version": 1, "name": "a.txt", "data": ""}',
+    '{"version": 1, "name": "a.txt", "data": "1\\u0000"}',
+    '{"version": 1, "name": "a.txt", "data": "\\u0100"}',
+    JSON.stringify({ version: 1, name: 'a.txt', data: '1'.repeat(logic.MaxLevelsFileBytes + 1) }),
+  ];
+  for (const text of cases) assert.strictEqual(logic.levelsFromStore(text), null, text);
 });
 
 test("the levels check's report is sorted into errors, warnings, notes and details", () => {

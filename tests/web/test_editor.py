@@ -1,0 +1,212 @@
+"""The level editor in the page, in a real headless Chromium: "Edit levels" opens it on the levels
+file the game plays; a click paints a cell, F5 play-tests the level in the real game and comes
+back, Ctrl+S keeps the file in the browser and offers it as a download, and the game then plays
+it, again after a reload, until the player goes back to the shipped levels. Leaving with changes
+not saved asks first, in the editor and in the browser.
+
+Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
+unittest discover -s tests/web -p 'test_*.py'"""
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import pagedriver
+import test_page
+from pagedriver import poll, read_picture, text_defects
+
+# The window's captions as document.title gives them (spaces run together).
+GAME_TITLE = 'Zarvok! Vastel'
+EDITOR_TITLE = 'Zarvok! level editor - ZARVOK!.TXT'
+LIME = 0x00FF00
+# The editor's message line under the field: its place, size and colour.
+MESSAGE_X, MESSAGE_Y, MESSAGE_POINTS = 10, 458, 10
+# The shipped file's level 1 starts on this line (counted from 0).
+LEVEL_ONE_LINE = 14
+PAINTED = (5, 5)  # an empty cell of the shipped level 1
+
+# Whether a page about to be left would ask first (the browser asks when a beforeunload
+# listener cancels the event).
+WOULD_ASK_BEFORE_LEAVING = """
+const leaving = new Event('beforeunload', {cancelable: true});
+window.dispatchEvent(leaving);
+return leaving.defaultPrevented;
+"""
+
+STORE_KEY = 'zarvok.levels'
+
+
+class EditorPageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        test_page.skip_without_site()
+        cls.server = pagedriver.StaticServer(test_page.SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        self.driver = pagedriver.start_browser()
+        self.addCleanup(self.driver.quit)
+        self.walls, self.player = test_page.shipped_level_one()
+        self.log_entries = []
+
+    # ---- The page ----
+    def open_page(self, walls=None):
+        self.driver.get(self.server.url())
+        self.wait_for_game_level(walls or self.walls)
+
+    def wait_for_game_level(self, walls, what='level 1 in the game'):
+        found = poll(lambda: self.title() == GAME_TITLE and not test_page.opening_defects(
+            read_picture(self.driver), walls), 30)
+        self.assertTrue(found, '%s: title %r, %s' % (what, self.title(), test_page.opening_defects(
+            read_picture(self.driver), walls)))
+
+    def title(self):
+        return self.driver.execute_script('return document.title')
+
+    def wait_for_title(self, title, what):
+        self.assertTrue(poll(lambda: self.title() == title, 20),
+                        '%s: the title is %r' % (what, self.title()))
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def press(self, *keys):
+        for key in keys:
+            ActionChains(self.driver).send_keys(key).perform()
+
+    def press_with_ctrl(self, key):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(
+            Keys.CONTROL).perform()
+
+    def browser_log(self):
+        self.log_entries.extend(self.driver.get_log('browser'))
+        return self.log_entries
+
+    def console(self, level):
+        return [entry['message'] for entry in self.browser_log() if entry['level'] == level]
+
+    def would_ask_before_leaving(self):
+        return self.driver.execute_script(WOULD_ASK_BEFORE_LEAVING)
+
+    # ---- The editor ----
+    def open_editor(self):
+        self.element('editLevels').click()
+        self.wait_for_title(EDITOR_TITLE, 'after Edit levels')
+        self.assertFalse(self.element('editLevels').is_displayed(),
+                         'Edit levels is offered while the editor is open')
+
+    def click_cell(self, cell):
+        """A click on the centre of a field cell, on the canvas as it is shown."""
+        canvas = self.element('canvas')
+        scale = canvas.size['width'] / self.driver.execute_script('return canvas.width')
+        x, y = test_page.cell_origin(cell)
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, int((x + 20) * scale - canvas.size['width'] / 2),
+            int((y + 20) * scale - canvas.size['height'] / 2)).click().perform()
+
+    def wait_for_message(self, message):
+        defects = lambda: text_defects(self.driver, read_picture(self.driver), MESSAGE_X,
+                                       MESSAGE_Y, message, MESSAGE_POINTS, LIME)
+        self.assertTrue(poll(lambda: not defects(), 20),
+                        'the editor says "%s": %s' % (message, defects()[:3]))
+
+    def offered_levels(self):
+        """The levels file the page offers as a download: its name and its lines."""
+        link = poll(lambda: self.element('downloadLevels') if self.element(
+            'downloadLevels').is_displayed() else None, 10)
+        self.assertIsNotNone(link, 'no levels file offered')
+        text = self.driver.execute_async_script(test_page.FETCH_TEXT, link.get_attribute('href'))
+        self.assertIsNotNone(text, 'the offered levels file cannot be fetched')
+        return link.get_attribute('download'), text.splitlines()
+
+    def test_a_painted_wall_is_play_tested_saved_kept_after_a_reload_and_given_back(self):
+        self.open_page()
+        self.open_editor()
+        self.click_cell(PAINTED)
+        self.assertTrue(poll(lambda: test_page.cell_is_black(read_picture(self.driver), PAINTED)
+                             is False, 10), 'no wall painted where the click was')
+        self.assertTrue(self.would_ask_before_leaving(), 'a change not saved is left unasked')
+
+        # F5 is the editor's play-test in the page, not the browser's reload.
+        self.press(Keys.F5)
+        self.wait_for_game_level(self.walls + [PAINTED], 'the play-test')
+        # The play-test's game starts by itself after its opening: the tank drives.
+        above = (self.player[0] - 1, self.player[1])
+        moved = lambda: not test_page.cell_is_black(read_picture(self.driver), above)
+        self.assertTrue(poll(lambda: self.press(Keys.ARROW_UP) or moved(), 20),
+                        'the tank did not drive in the play-test')
+        self.press(Keys.ESCAPE)
+        self.wait_for_title(EDITOR_TITLE, 'after the play-test')
+        self.wait_for_message('Play-test of level 1 stopped.')
+
+        self.press_with_ctrl('s')
+        self.wait_for_message('Saved in this browser: the game plays it. Download levels keeps '
+                              'a copy.')
+        name, lines = self.offered_levels()
+        self.assertEqual(name, 'ZARVOK!.TXT')
+        self.assertEqual(lines[LEVEL_ONE_LINE + PAINTED[0]][PAINTED[1]], '1')
+        self.assertFalse(self.would_ask_before_leaving(), 'asks after the changes were saved')
+
+        # Leaving the editor, the game plays the saved file; after a reload too.
+        self.press(Keys.ESCAPE)
+        self.wait_for_game_level(self.walls + [PAINTED], 'the game after the editor')
+        self.assertTrue(self.element('editLevels').is_displayed())
+        self.driver.refresh()
+        self.wait_for_game_level(self.walls + [PAINTED], 'the game after a reload')
+        self.assertIn('kept from your last visit', self.element('levelsName').text)
+
+        # The shipped levels again, now and after the next reload.
+        self.element('shippedLevels').click()
+        self.wait_for_game_level(self.walls, 'the shipped level 1')
+        self.assertTrue(test_page.cell_is_black(read_picture(self.driver), PAINTED))
+        self.assertFalse(self.element('downloadLevels').is_displayed())
+        self.driver.refresh()
+        self.wait_for_game_level(self.walls, 'the shipped level 1 after a reload')
+        self.assertTrue(test_page.cell_is_black(read_picture(self.driver), PAINTED))
+        self.assertEqual(self.element('levelsName').text, 'ZARVOK!.TXT')
+        self.assertEqual(self.console('SEVERE'), [])
+
+    def test_leaving_with_changes_not_saved_asks_and_no_other_file_is_taken_meanwhile(self):
+        self.open_page()
+        self.open_editor()
+        self.click_cell(PAINTED)
+        # A levels file dropped while the editor is open would be lost under its save.
+        self.driver.execute_script(test_page.DROP_FILE, test_page.levels_file(
+            [['00000000000'] * 10 + ['00000200000']]), 'other.txt')
+        self.assertTrue(poll(lambda: self.element('errorBox').get_attribute('open') is not None,
+                             10), 'no box for a file dropped while editing')
+        self.assertIn('the level editor is open', self.element('errorMessage').text)
+        self.element('errorBox').find_element(By.TAG_NAME, 'button').click()
+
+        self.press(Keys.ESCAPE)
+        self.wait_for_message('Not saved: Esc again leaves without saving, Ctrl+S saves.')
+        self.assertEqual(self.title(), EDITOR_TITLE)
+        self.press(Keys.ESCAPE)
+        # Left without saving: the game plays the file as it was.
+        self.wait_for_game_level(self.walls, 'the game after leaving unsaved')
+        self.assertTrue(test_page.cell_is_black(read_picture(self.driver), PAINTED))
+        self.assertFalse(self.would_ask_before_leaving())
+        self.assertFalse(self.element('downloadLevels').is_displayed())
+
+    def test_a_damaged_kept_levels_file_is_forgotten_and_the_shipped_one_plays(self):
+        self.open_page()
+        for damaged in ['{"version": 1, "name": "mine.txt"', '{"version": 1, "name": "mine.txt", '
+                        '"data": ""}', '{"version": 2, "name": "x", "data": "0"}']:
+            with self.subTest(damaged=damaged):
+                self.driver.execute_script('localStorage.setItem(arguments[0], arguments[1])',
+                                           STORE_KEY, damaged)
+                self.driver.refresh()
+                self.wait_for_game_level(self.walls, 'the shipped level 1')
+                self.assertEqual(self.element('levelsName').text, 'ZARVOK!.TXT')
+                self.assertIsNone(self.driver.execute_script(
+                    'return localStorage.getItem(arguments[0])', STORE_KEY))
+                self.assertTrue(any('the levels file kept in this browser is damaged' in message
+                                    for message in self.console('WARNING')))
+
+
+if __name__ == '__main__':
+    unittest.main()
