@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -413,6 +414,15 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string pathAsTheGameWritesIt(const std::filesystem::path& path) {
+    std::string written = std::filesystem::weakly_canonical(path).string();
+#ifdef ZARVOK_GAME_UNDER_WINE
+    std::ranges::replace(written, '/', '\\');
+    written.insert(0, "Z:");
+#endif
+    return written;
 }
 
 std::string readFile(const std::filesystem::path& path) {

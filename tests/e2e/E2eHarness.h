@@ -161,6 +161,11 @@ class TempDir {
 
 std::string readFile(const std::filesystem::path& path);
 
+// A file's full path as the game under test writes it in its messages: the Linux path, symbolic
+// links resolved; under Wine (ZARVOK_GAME_UNDER_WINE) the Windows path on Wine's drive Z:, which
+// is the Linux root.
+std::string pathAsTheGameWritesIt(const std::filesystem::path& path);
+
 // A picture the game saved (a binary PPM, ZARVOK_SAVE_PICTURE) as pixels; empty when unreadable.
 Snapshot readPixmap(const std::filesystem::path& path);
 

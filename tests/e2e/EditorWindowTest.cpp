@@ -1,6 +1,7 @@
-// The level editor in the real window: a wall clicked into a level, play-tested in the same
-// window, saved and then played by the game; leaving with changes not saved; a levels file that
-// cannot be read.
+// The level editor in the real window, in a folder named in letters beyond ASCII: a wall clicked
+// into a level, play-tested in the same window, saved and then played by the game; leaving with
+// changes not saved; a levels file that cannot be read; a new file. The Windows build runs these
+// too, under Wine (tests/win32/e2e).
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,12 @@
 namespace e2e {
 namespace {
 
-const std::string EditorCaption = "Zarvok!  level editor - ZARVOK!.TXT";
-const std::string GameCaption = "Zarvok!  Vastel ";
+std::string editorCaption(const std::string& fileName) {
+    return "Zarvok!  level editor - " + fileName;
+}
 const std::string LevelsFileName = "ZARVOK!.TXT";
+const std::string EditorCaption = editorCaption(LevelsFileName);
+const std::string GameCaption = "Zarvok!  Vastel ";
 constexpr int PictureWidth = 626;
 constexpr int PictureHeight = 489;
 
@@ -108,6 +112,11 @@ const Rows LevelTwo = {"00000000000", "01000000010", "00000000000", "00000000000
                        "00000000000", "00000300000", "00000000000", "00000000000",
                        "00000000000", "01000000010", "00000200000"};
 
+// A new file's only level: the player's start alone, as in level 1 above.
+const Rows NewFileLevel = {"00000000000", "00000000000", "00000000000", "00000000000",
+                           "00000000000", "00000000000", "00000000000", "00000000000",
+                           "00000000000", "00000000000", "00000200000"};
+
 Rows withWall(Rows rows, Cell cell) {
     rows[std::size_t(cell.row)][std::size_t(cell.col)] = '1';
     return rows;
@@ -154,33 +163,42 @@ class MapWatch {
 
 class EditorWindowTest : public ::testing::Test {
   protected:
+    // The game's pictures and sounds in a folder named in letters beyond ASCII, where the
+    // program runs, with the test's levels file.
     void SetUp() override {
+        std::filesystem::create_directory(gameDir());
         for (const auto& entry : std::filesystem::directory_iterator(ZARVOK_GAME_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name != "zarvok" && name != LevelsFileName)
-                std::filesystem::copy_file(entry.path(), dir_.path() / name);
+            const std::filesystem::path& file = entry.path();
+            if (entry.is_regular_file() && file.stem() != "zarvok" &&
+                file.filename() != LevelsFileName)
+                std::filesystem::copy_file(file, gameDir() / file.filename());
         }
         std::ofstream(levelsPath(), std::ios::binary) << levelsFile(LevelOne);
         xvfb_ = std::make_unique<XvfbServer>();
         x_ = std::make_unique<XClient>(xvfb_->display());
     }
 
-    std::filesystem::path levelsPath() const { return dir_.path() / LevelsFileName; }
-    std::filesystem::path backupPath() const { return dir_.path() / (LevelsFileName + ".bak"); }
+    std::filesystem::path gameDir() const { return dir_.path() / u8"Spiele Jörg"; }
+    std::filesystem::path levelsPath() const { return gameDir() / LevelsFileName; }
+    std::filesystem::path backupPath() const { return gameDir() / (LevelsFileName + ".bak"); }
 
-    // Runs the program in the game's folder with these arguments; its errors go to NAME.err.
+    // Runs the program in the game's folder with these arguments; its errors go to NAME.err in
+    // the test's folder. File names are UTF-8, as on a desktop (Wine reads that from the locale).
     std::unique_ptr<ChildProcess> run(const std::vector<std::string>& arguments,
                                       const std::string& name) {
         ChildProcess::Options options;
         options.argv = {ZARVOK_BINARY};
         options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-        options.workingDirectory = dir_.path();
-        options.setEnv = {{"DISPLAY", xvfb_->display()}, {"SDL_AUDIODRIVER", "dummy"}};
+        options.workingDirectory = gameDir();
+        options.setEnv = {
+            {"DISPLAY", xvfb_->display()}, {"SDL_AUDIODRIVER", "dummy"}, {"LC_ALL", "C.UTF-8"}};
         options.stderrFile = dir_.path() / (name + ".err");
         return std::make_unique<ChildProcess>(options);
     }
 
-    std::unique_ptr<ChildProcess> startEditor() { return run({"--edit", LevelsFileName}, "edit"); }
+    std::unique_ptr<ChildProcess> startEditor(const std::string& fileName = LevelsFileName) {
+        return run({"--edit", fileName}, "edit");
+    }
 
     // What the program wrote to NAME.err, without the CRs of Windows line ends.
     std::string errors(const std::string& name) const {
@@ -320,24 +338,44 @@ TEST_F(EditorWindowTest, AClickedWallIsPlayTestedInTheSameWindowSavedAndPlayedBy
         << errors("game");
 }
 
-TEST_F(EditorWindowTest, EscWithChangesNotSavedAsksFirstAndASecondEscLeavesWithoutThem) {
+// Leaving with changes not saved, by Esc or by the window's close button: the first time the
+// editor asks on its message line and stays; the second time it leaves without saving.
+enum class WayOut { Esc, CloseButton };
+
+class LeavingUnsavedTest : public EditorWindowTest, public ::testing::WithParamInterface<WayOut> {
+  protected:
+    void askToLeave(XClient::WindowId window) {
+        if (GetParam() == WayOut::Esc)
+            press("Escape");
+        else
+            x_->requestClose(window);
+    }
+};
+
+TEST_P(LeavingUnsavedTest, AsksFirstAndTheSecondTimeLeavesWithoutSaving) {
     const std::string original = readFile(levelsPath());
     const std::unique_ptr<ChildProcess> editor = startEditor();
     const XClient::WindowId window = waitForEditorOnLevelOne();
     ASSERT_NO_FATAL_FAILURE(clickInTheNewWall(window)); // which also empties the message line
     focus(window);
-    press("Escape");
+    askToLeave(window);
     ASSERT_TRUE(comesToShow(
         window, [](const Snapshot& shot) { return anyPixelIs(shot, MessageLine, Lime); }))
         << "no question on the message line; stderr:\n"
         << errors("edit");
     EXPECT_FALSE(pollUntil([&] { return !editor->running() || !x_->isMapped(window); }, 1s))
-        << "the first Esc left";
-    press("Escape");
+        << "the first time left";
+    askToLeave(window);
     EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
     EXPECT_EQ(readFile(levelsPath()), original);
     EXPECT_FALSE(std::filesystem::exists(backupPath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingUnsavedTest,
+                         ::testing::Values(WayOut::Esc, WayOut::CloseButton),
+                         [](const ::testing::TestParamInfo<WayOut>& way) {
+                             return way.param == WayOut::Esc ? "Esc" : "CloseButton";
+                         });
 
 TEST_F(EditorWindowTest, ALevelsFileThatCannotBeReadIsSaidOnStderrWithStatus2AndNoWindow) {
     std::filesystem::remove(levelsPath());
@@ -345,9 +383,36 @@ TEST_F(EditorWindowTest, ALevelsFileThatCannotBeReadIsSaidOnStderrWithStatus2And
     MapWatch watch(xvfb_->display());
     const std::unique_ptr<ChildProcess> editor = startEditor();
     EXPECT_EQ(editor->waitExit(Timeout), 2);
-    const std::string path = (std::filesystem::canonical(dir_.path()) / LevelsFileName).string();
-    EXPECT_EQ(errors("edit"), "zarvok: " + path + ": File access denied\n");
+    EXPECT_EQ(errors("edit"),
+              "zarvok: " + pathAsTheGameWritesIt(levelsPath()) + ": File access denied\n");
     EXPECT_EQ(watch.windowsMapped(), 0);
+}
+
+// A file not there yet, named in letters beyond ASCII: the editor opens on a new level, and
+// Ctrl+S creates the file with the wall clicked in, with no backup since there was no old file.
+TEST_F(EditorWindowTest, ANewFileNamedBeyondAsciiIsCreatedWithTheClickedWallOnSave) {
+    const std::string fileName = "Игры.txt";
+    const std::unique_ptr<ChildProcess> editor = startEditor(fileName);
+    const XClient::WindowId window = waitForWindow(editorCaption(fileName), "edit");
+    ASSERT_TRUE(comesToShow(
+        window,
+        [](const Snapshot& shot) { return allPixelsAre(shot, cellInside(NewWall), Black); }))
+        << "the editor shows no empty level; stderr:\n"
+        << errors("edit");
+    ASSERT_NO_FATAL_FAILURE(clickInTheNewWall(window));
+    focus(window);
+    press("ctrl+s");
+    std::string level = "Level 1\n";
+    for (const std::string& row : withWall(NewFileLevel, NewWall)) level += row + "\n";
+    const std::filesystem::path saved = gameDir() / fileName;
+    EXPECT_TRUE(
+        pollUntil([&] { return readFile(saved).find(level) != std::string::npos; }, Timeout))
+        << "the file reads:\n"
+        << readFile(saved) << "stderr:\n"
+        << errors("edit");
+    EXPECT_FALSE(std::filesystem::exists(gameDir() / (fileName + ".bak")));
+    press("Escape");
+    EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
 }
 
 } // namespace
