@@ -690,10 +690,27 @@ Module.zarvok = (function () {
     post({ type: 'edit' });
   });
 
+  // The touch controls that do something else in the editor say what: Fire sets the cursor's
+  // cell to the next kind, Start paints it with the tool, Stop leaves.
+  const editorControls = Array.from(document.querySelectorAll('[data-editor-label]'), (button) => ({
+    button,
+    game: [button.textContent, button.getAttribute('aria-label')],
+  }));
+
+  function labelControls(inEditor) {
+    // (No destructuring here: Emscripten's minifier breaks it in a for-of head.)
+    for (const control of editorControls) {
+      const editorLabel = control.button.dataset.editorLabel;
+      control.button.textContent = inEditor ? editorLabel : control.game[0];
+      control.button.setAttribute('aria-label', inEditor ? editorLabel : control.game[1]);
+    }
+  }
+
   function showEditor(shown) {
     editing = shown;
     editButton.hidden = shown;
     document.body.classList.toggle('editing', shown);
+    labelControls(shown);
     canvas.focus();
   }
 

@@ -192,6 +192,54 @@ class EditorPageTest(unittest.TestCase):
         self.assertFalse(self.would_ask_before_leaving())
         self.assertFalse(self.element('downloadLevels').is_displayed())
 
+    # ---- Touch ----
+    def touch_tap(self, x, y):
+        for kind, points in (('touchStart', [{'x': x, 'y': y, 'id': 0}]), ('touchEnd', [])):
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                        {'type': kind, 'touchPoints': points})
+
+    def tap_element(self, element):
+        self.touch_tap(*self.driver.execute_script(
+            'const box = arguments[0].getBoundingClientRect();'
+            'return [box.left + box.width / 2, box.top + box.height / 2];', element))
+
+    def tap_picture(self, x, y):
+        """A tap on a point of the picture, on the canvas as it is shown."""
+        left, top, scale = self.driver.execute_script(
+            'const box = canvas.getBoundingClientRect();'
+            'return [box.left, box.top, box.width / canvas.width];')
+        self.touch_tap(left + x * scale, top + y * scale)
+
+    def control(self, name):
+        return self.driver.find_element(By.CSS_SELECTOR, 'button[aria-label="%s"]' % name)
+
+    def test_a_touch_only_author_paints_saves_and_leaves_on_a_phone(self):
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': 390, 'height': 844, 'deviceScaleFactor': 1, 'mobile': True})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                                    {'enabled': True, 'maxTouchPoints': 5})
+        self.open_page()
+        self.tap_element(self.element('editLevels'))
+        self.wait_for_title(EDITOR_TITLE, 'after a tap on Edit levels')
+        # The controls say what they do in the editor; the sound has nothing to do there.
+        for name in ('Next cell', 'Paint', 'Leave', 'Next level', 'Previous level'):
+            self.assertTrue(self.control(name).is_displayed(), name)
+        self.assertFalse(self.control('Sound').is_displayed())
+
+        left, top = test_page.cell_origin(PAINTED)
+        self.tap_picture(left + 20, top + 20)
+        self.assertTrue(poll(lambda: not test_page.cell_is_black(read_picture(self.driver),
+                                                                 PAINTED), 10),
+                        'no wall painted where the tap was')
+        self.tap_picture(530, 293)  # the panel's Save line
+        self.wait_for_message('Saved in this browser: the game plays it. Download levels keeps '
+                              'a copy.')
+        self.tap_element(self.control('Leave'))
+        self.wait_for_game_level(self.walls + [PAINTED], 'the game after the editor')
+        for name in ('Fire', 'Start', 'Stop', 'Sound'):
+            self.assertTrue(self.control(name).is_displayed(), name)
+        self.assertEqual(self.console('SEVERE'), [])
+
     def test_a_damaged_kept_levels_file_is_forgotten_and_the_shipped_one_plays(self):
         self.open_page()
         for damaged in ['{"version": 1, "name": "mine.txt"', '{"version": 1, "name": "mine.txt", '
