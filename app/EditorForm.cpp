@@ -88,6 +88,7 @@ void TEditorForm::FormPaint() {
 // ---- Input ----
 
 void TEditorForm::FormShiftedKeyDown(std::uint16_t& key, KeyShift held) {
+    endStroke();
     if (key != vk::Escape) leaveAsked_ = false;
     if (!shortcut(key, held)) {
         if (editor_.editedSetting())
@@ -202,6 +203,7 @@ void TEditorForm::leave() {
 }
 
 bool TEditorForm::FormCloseQuery() {
+    endStroke();
     if (!editor_.modified() || leaveAsked_) return true;
     leave();
     drawAll();
@@ -210,15 +212,46 @@ bool TEditorForm::FormCloseQuery() {
 
 void TEditorForm::FormMouseDown(int button, int x, int y) {
     leaveAsked_ = false;
-    if (between(x, FieldLeft, FieldRight) &&
-        between(y, FieldTop, FieldTop + FieldSize * CellSize)) {
-        const int row = (y - FieldTop) / CellSize;
-        const int col = (x - FieldLeft) / CellSize;
-        editor_.paint(row, col, button == 1 ? EditorTool::Empty : editor_.tool());
+    endStroke();
+    if (const std::optional<Cell> cell = fieldCellAt(x, y)) {
+        stroke_ = Stroke{button, *cell};
+        editor_.beginStroke();
+        editor_.paint(cell->row, cell->col, toolOfButton(button));
     } else if (x >= PanelX - 6) {
         clickPanel(x, y);
     }
     if (!Closed()) drawAll();
+}
+
+void TEditorForm::FormMouseMove(int button, int x, int y) {
+    if (!stroke_ || stroke_->button != button) return;
+    const std::optional<Cell> cell = fieldCellAt(x, y);
+    if (!cell || (cell->row == stroke_->last.row && cell->col == stroke_->last.col)) return;
+    editor_.paintLine(stroke_->last.row, stroke_->last.col, cell->row, cell->col,
+                      toolOfButton(button));
+    stroke_->last = *cell;
+    drawAll();
+}
+
+void TEditorForm::FormDeactivate() {
+    endStroke();
+}
+
+std::optional<TEditorForm::Cell> TEditorForm::fieldCellAt(int x, int y) {
+    if (!between(x, FieldLeft, FieldRight) ||
+        !between(y, FieldTop, FieldTop + FieldSize * CellSize))
+        return std::nullopt;
+    return Cell{(y - FieldTop) / CellSize, (x - FieldLeft) / CellSize};
+}
+
+// The right button empties; the others paint the tool.
+EditorTool TEditorForm::toolOfButton(int button) const {
+    return button == 1 ? EditorTool::Empty : editor_.tool();
+}
+
+void TEditorForm::endStroke() {
+    stroke_.reset();
+    editor_.endStroke();
 }
 
 void TEditorForm::clickPanel(int x, int y) {

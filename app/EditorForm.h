@@ -8,6 +8,7 @@
 #include "platform/Form.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zarvok {
@@ -29,6 +30,9 @@ class TEditorForm : public TForm {
     void FormPaint() override;
     void FormShiftedKeyDown(std::uint16_t& key, KeyShift held) override;
     void FormMouseDown(int button, int x, int y) override;
+    // A drag on the field paints every cell it crosses, as the press that started it did.
+    void FormMouseMove(int button, int x, int y) override;
+    void FormDeactivate() override;
     bool FormCloseQuery() override;
 
     EditorExit exit() const { return exit_; }
@@ -45,6 +49,20 @@ class TEditorForm : public TForm {
         DeleteLevel,
         Leave
     };
+    // The field's cell under a point of the picture.
+    struct Cell {
+        int row;
+        int col;
+    };
+    // A drag's stroke: the button pressed on the field and the cell it painted last. The stroke
+    // lasts until the next press, key or loss of focus.
+    struct Stroke {
+        int button;
+        Cell last;
+    };
+    static std::optional<Cell> fieldCellAt(int x, int y);
+    EditorTool toolOfButton(int button) const;
+    void endStroke();
     bool command(Command which);
     bool shortcut(std::uint16_t key, KeyShift held);
     bool fieldKey(std::uint16_t key, KeyShift held);
@@ -72,6 +90,7 @@ class TEditorForm : public TForm {
     TBitmap player_;
     EditorExit exit_ = EditorExit::Leave;
     bool leaveAsked_ = false;
+    std::optional<Stroke> stroke_;
 };
 
 } // namespace zarvok

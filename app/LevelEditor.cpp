@@ -3,6 +3,7 @@
 #include "state/LevelsFileCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace zarvok {
@@ -117,9 +118,15 @@ std::vector<CheckWarning> LevelEditor::warningsForLevel() const {
 }
 
 void LevelEditor::beginChange() {
+    redo_.clear();
+    if (stroke_ == Stroke::Kept) return;
+    if (stroke_ == Stroke::Open) stroke_ = Stroke::Kept;
     undo_.push_back(snapshot());
     if (undo_.size() > UndoDepth) undo_.erase(undo_.begin());
-    redo_.clear();
+}
+
+void LevelEditor::beginStroke() {
+    stroke_ = Stroke::Open;
 }
 
 void LevelEditor::changed() {
@@ -139,6 +146,7 @@ void LevelEditor::restore(const Snapshot& state) {
 // Goes back to the state on top of from, keeping the present one on to.
 bool LevelEditor::stepThrough(std::vector<Snapshot>& from, std::vector<Snapshot>& to,
                               const char* done, const char* nothing) {
+    endStroke();
     if (from.empty()) {
         say(nothing);
         return false;
@@ -197,6 +205,30 @@ bool LevelEditor::paint(int row, int col, EditorTool tool) {
     document_.setCell(level_, row_, col_, code);
     changed();
     return true;
+}
+
+// The cells in the order a line from one to the other crosses them, one step along or across
+// (or both) at a time, so that no cell is skipped.
+void LevelEditor::paintLine(int fromRow, int fromCol, int toRow, int toCol, EditorTool tool) {
+    const int rows = std::abs(toRow - fromRow);
+    const int cols = std::abs(toCol - fromCol);
+    const int rowStep = toRow < fromRow ? -1 : 1;
+    const int colStep = toCol < fromCol ? -1 : 1;
+    int error = cols - rows;
+    int row = fromRow;
+    int col = fromCol;
+    while (row != toRow || col != toCol) {
+        const int twice = 2 * error;
+        if (twice > -rows) {
+            error -= rows;
+            col += colStep;
+        }
+        if (twice < cols) {
+            error += cols;
+            row += rowStep;
+        }
+        paint(row, col, tool);
+    }
 }
 
 void LevelEditor::cycleCellAtCursor() {

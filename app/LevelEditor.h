@@ -66,6 +66,13 @@ class LevelEditor {
     // Writes the tool's cell, keeping the rules; returns false when refused (said in message()).
     bool paint(int row, int col, EditorTool tool);
     bool paintAtCursor(EditorTool tool) { return paint(row_, col_, tool); }
+    // Paints every cell on the straight line after the cell (fromRow, fromCol) up to and with
+    // (toRow, toCol), each by paint's rules: a cell refused leaves the others painted.
+    void paintLine(int fromRow, int fromCol, int toRow, int toCol, EditorTool tool);
+    // A stroke: the cells one drag paints, undone and redone as one step. Undo, redo and the
+    // next stroke end it.
+    void beginStroke();
+    void endStroke() { stroke_ = Stroke::None; }
     // Empty, wall, player start, enemy, empty again (an enemy refused is passed over).
     void cycleCellAtCursor();
     void setTool(EditorTool tool) { tool_ = tool; }
@@ -99,11 +106,14 @@ class LevelEditor {
         int row = 0;
         int col = 0;
     };
+    // Whether a stroke is open, and whether its first change kept the state before it.
+    enum class Stroke : std::uint8_t { None, Open, Kept };
+
     Snapshot snapshot() const { return {document_, level_, row_, col_}; }
     void restore(const Snapshot& state);
     bool stepThrough(std::vector<Snapshot>& from, std::vector<Snapshot>& to, const char* done,
                      const char* nothing);
-    // Keeps the state before an edit for undo and forgets what redo held.
+    // Keeps the state before an edit for undo (once in a stroke) and forgets what redo held.
     void beginChange();
     void changed();
     int countInLevel(char code) const;
@@ -120,6 +130,7 @@ class LevelEditor {
     std::vector<CheckWarning> warnings_;
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;
+    Stroke stroke_ = Stroke::None;
 };
 
 } // namespace zarvok

@@ -90,6 +90,8 @@ class TForm {
     // Asked when the window's close button is pressed: false keeps the window open.
     virtual bool FormCloseQuery() { return true; }
     virtual void FormMouseDown(int button, int x, int y) { (void)button, (void)x, (void)y; }
+    // The pointer moved to x, y with button held (after a FormMouseDown of that button).
+    virtual void FormMouseMove(int button, int x, int y) { (void)button, (void)x, (void)y; }
     // The form's timer, which the loop drives; none by default.
     virtual TTimer* FormTimer() { return nullptr; }
 

@@ -22,6 +22,7 @@ struct FormEvent {
         Timer,      // the form's timer fell due (made by the loop itself)
         HoldKey,    // a controller or touch control pressed key and holds it: it repeats
         ReleaseKey, // that key was let go
+        Drag,       // the pointer moved with a button held: button, x and y as for Click
     };
     Kind kind = Kind::Paint;
     std::uint16_t key = 0;

@@ -23,6 +23,7 @@ bool isInput(FormEvent::Kind kind) {
     switch (kind) {
     case FormEvent::Kind::Key:
     case FormEvent::Kind::Click:
+    case FormEvent::Kind::Drag:
     case FormEvent::Kind::FocusLost:
     case FormEvent::Kind::HoldKey:
     case FormEvent::Kind::ReleaseKey: return true;
@@ -119,7 +120,8 @@ void FormLoop::handleQueued() {
 void FormLoop::handle(const FormEvent& event) {
     switch (event.kind) {
     case FormEvent::Kind::Key:
-    case FormEvent::Kind::Click: runFormHandler(event); break;
+    case FormEvent::Kind::Click:
+    case FormEvent::Kind::Drag: runFormHandler(event); break;
     case FormEvent::Kind::FocusLost:
         // Focus that went to another program deactivates the form; focus taken by our own error
         // boxes does not, however many came one after the other.
@@ -181,9 +183,11 @@ void FormLoop::runPaintOrTimer() {
 }
 
 bool FormLoop::runFormHandler(const FormEvent& event) {
-    if (recorder_) recorder_->beginStep(event, nowMs() - startMs_);
+    // Drags are never recorded: the game ignores them, so its replays hold none.
+    const bool recorded = recorder_ && event.kind != FormEvent::Kind::Drag;
+    if (recorded) recorder_->beginStep(event, nowMs() - startMs_);
     const bool ran = runHandlerOf(event);
-    afterHandler();
+    afterHandler(recorded);
     return ran;
 }
 
@@ -199,6 +203,8 @@ bool FormLoop::runHandlerOf(const FormEvent& event) {
     }
     case FormEvent::Kind::Click:
         return runHandler([&] { form.FormMouseDown(event.button, event.x, event.y); }, *this);
+    case FormEvent::Kind::Drag:
+        return runHandler([&] { form.FormMouseMove(event.button, event.x, event.y); }, *this);
     case FormEvent::Kind::FocusLost: return runHandler([&form] { form.FormDeactivate(); }, *this);
     case FormEvent::Kind::Timer: {
         TTimer* timer = form.FormTimer();
@@ -209,8 +215,8 @@ bool FormLoop::runHandlerOf(const FormEvent& event) {
 }
 
 // After every handler: the picture shown, the timer and the caption followed, the sound device
-// told whether a game runs, and the handler's picture recorded.
-void FormLoop::afterHandler() {
+// told whether a game runs, and the picture of a recorded handler recorded.
+void FormLoop::afterHandler(bool recorded) {
     present();
     const TTimer* formTimer = form_->FormTimer();
     timer_.update(formTimer, nowMs());
@@ -219,7 +225,7 @@ void FormLoop::afterHandler() {
         shownCaption_ = form_->Caption;
         backend_.setCaption(shownCaption_);
     }
-    if (recorder_) recorder_->picture(pictureChecksum(*form_));
+    if (recorded) recorder_->picture(pictureChecksum(*form_));
     form_->Canvas.forgetWrittenTexts();
     if (watch_) watch_();
 }

@@ -65,7 +65,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
 
     // Runs the handler of one event as the loop does, with its present; for a backend that
     // drives the form itself (tests, a replay checked without a window). Create, Paint, Key,
-    // Click, FocusLost (deactivates at once) and Timer run handlers; false when the handler
+    // Click, Drag, FocusLost (deactivates at once) and Timer run handlers; false when the handler
     // reported an error, or the timer was off.
     bool dispatch(TForm& form, const FormEvent& event);
 
@@ -93,7 +93,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     void runPaintOrTimer();
     bool runFormHandler(const FormEvent& event);
     bool runHandlerOf(const FormEvent& event);
-    void afterHandler();
+    void afterHandler(bool recorded);
     void present();
     void presentWhole();
     void waitUntil(std::uint64_t atMs);

@@ -30,6 +30,14 @@ void copyAreas(const TCanvas& canvas, const std::vector<PixelArea>& areas,
     }
 }
 
+FormEvent pointerEvent(FormEvent::Kind kind, int x, int y, int button) {
+    FormEvent event{kind};
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
 } // namespace
 
 double ScriptedRandom::next() {
@@ -100,11 +108,11 @@ bool HeadlessPlatform::key(TForm& form, std::uint16_t virtualKey) {
 }
 
 bool HeadlessPlatform::click(TForm& form, int x, int y, int button) {
-    FormEvent event{FormEvent::Kind::Click};
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return loop.dispatch(form, event);
+    return loop.dispatch(form, pointerEvent(FormEvent::Kind::Click, x, y, button));
+}
+
+bool HeadlessPlatform::drag(TForm& form, int x, int y, int button) {
+    return loop.dispatch(form, pointerEvent(FormEvent::Kind::Drag, x, y, button));
 }
 
 bool HeadlessPlatform::deactivate(TForm& form) {

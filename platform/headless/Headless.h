@@ -129,6 +129,8 @@ class HeadlessPlatform {
     bool paint(TForm& form);
     bool key(TForm& form, std::uint16_t virtualKey);
     bool click(TForm& form, int x, int y, int button = 1);
+    // The pointer moved to x, y with button held, as a backend posts it while a button is down.
+    bool drag(TForm& form, int x, int y, int button = 0);
     bool deactivate(TForm& form);
     // One timer event, when the form's timer is enabled; false when it was not.
     bool tick(TForm& form);

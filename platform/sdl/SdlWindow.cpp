@@ -6,6 +6,7 @@
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlWindowMode.h"
 #include "platform/sdl/X11Window.h"
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <utility>
 
 namespace zarvok {
 
@@ -91,6 +93,8 @@ struct SdlWindow::Impl {
     void translateWindowEvent(const SDL_WindowEvent& event, EventSink& sink);
     void translateKey(const SDL_KeyboardEvent& event, EventSink& sink);
     void translateClick(const SDL_MouseButtonEvent& event, EventSink& sink);
+    std::optional<FormEvent> translateMotion(const SDL_MouseMotionEvent& event) const;
+    bool toPicture(int windowX, int windowY, FormEvent& event) const;
 };
 
 void SdlWindow::Impl::createWindow() {
@@ -106,10 +110,10 @@ void SdlWindow::Impl::createWindow() {
     applyWindowOptions(window, windowOptions, form->ClientWidth(), form->ClientHeight(),
                        fullscreen);
     applyIcon();
-    // The game reads key presses only: no text input, no key releases, no pointer motion.
+    // The forms read key presses only: no text input, no key releases. The pointer's motion
+    // counts only with a button held (a drag).
     SDL_StopTextInput();
     SDL_EventState(SDL_KEYUP, SDL_IGNORE);
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
 void SdlWindow::Impl::applyIcon() {
@@ -227,14 +231,29 @@ void SdlWindow::Impl::translateKey(const SDL_KeyboardEvent& event, EventSink& si
 }
 
 void SdlWindow::Impl::translateClick(const SDL_MouseButtonEvent& event, EventSink& sink) {
+    FormEvent click{FormEvent::Kind::Click};
+    click.button = toolkitButton(event.button);
+    if (toPicture(event.x, event.y, click)) sink.post(click);
+}
+
+// A motion with a button held over the picture is a drag; any other is none.
+std::optional<FormEvent> SdlWindow::Impl::translateMotion(const SDL_MouseMotionEvent& event) const {
+    const std::optional<int> button = dragButton(event.state);
+    if (!button) return std::nullopt;
+    FormEvent drag{FormEvent::Kind::Drag};
+    drag.button = *button;
+    if (!toPicture(event.x, event.y, drag)) return std::nullopt;
+    return drag;
+}
+
+// Puts a point of the window into the event in picture pixels; false off the picture.
+bool SdlWindow::Impl::toPicture(int windowX, int windowY, FormEvent& event) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    FormEvent click{FormEvent::Kind::Click};
-    click.button = toolkitButton(event.button);
     const PictureLayout layout =
         fitPicture(width, height, form->ClientWidth(), form->ClientHeight());
-    if (layout.toPicture(event.x, event.y, click.x, click.y)) sink.post(click);
+    return layout.toPicture(windowX, windowY, event.x, event.y);
 }
 
 void SdlWindow::prepareProcess() {
@@ -300,11 +319,21 @@ std::uint64_t SdlWindow::nowUs() {
     return ticksToMicroseconds(SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
 }
 
+// The motions of one burst are one drag, to their last point: the form paints the line to it.
 void SdlWindow::waitForEvents(int timeoutMs, EventSink& sink) {
     impl_->wait(timeoutMs);
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    std::optional<FormEvent> drag;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_MOUSEMOTION) {
+            if (const std::optional<FormEvent> moved = impl_->translateMotion(event.motion))
+                drag = moved;
+            continue;
+        }
+        if (drag) sink.post(*std::exchange(drag, std::nullopt));
         impl_->translate(event, sink);
+    }
+    if (drag) sink.post(*drag);
 }
 
 void SdlWindow::present(const TCanvas& canvas, const std::vector<PixelArea>& areas, bool whole) {

@@ -8,6 +8,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace zarvok {
@@ -27,6 +29,16 @@ int toolkitButton(UINT message, WPARAM wParam) {
     case WM_XBUTTONDOWN: return GET_XBUTTON_WPARAM(wParam) == XBUTTON2 ? 4 : 3;
     default: return 0;
     }
+}
+
+// The button a move holds (WM_MOUSEMOVE's wParam), numbered as above: the left one when several
+// are held, none when no button is.
+std::optional<int> dragButton(WPARAM keys) {
+    static constexpr WPARAM Order[] = {MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_XBUTTON1,
+                                       MK_XBUTTON2};
+    for (std::size_t button = 0; button < std::size(Order); ++button)
+        if (keys & Order[button]) return int(button);
+    return std::nullopt;
 }
 
 HICON loadIcon(HINSTANCE instance, int size) {
@@ -138,6 +150,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: postClick(message, wParam, lParam); return 0;
     case WM_XBUTTONDOWN: postClick(message, wParam, lParam); return TRUE;
+    case WM_MOUSEMOVE: postDrag(wParam, lParam); return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) post(FormEvent::Kind::FocusLost);
         break;
@@ -228,13 +241,29 @@ void Win32Window::sizeChanged(WPARAM sizeType) {
 }
 
 void Win32Window::postClick(UINT message, WPARAM wParam, LPARAM lParam) {
+    FormEvent click{FormEvent::Kind::Click};
+    click.button = toolkitButton(message, wParam);
+    postAtPoint(click, lParam);
+}
+
+// Windows sends one move for the pointer's latest place however far it went since the last; it
+// counts only with a button held.
+void Win32Window::postDrag(WPARAM wParam, LPARAM lParam) {
+    const std::optional<int> button = dragButton(wParam);
+    if (!button) return;
+    FormEvent drag{FormEvent::Kind::Drag};
+    drag.button = *button;
+    postAtPoint(drag, lParam);
+}
+
+// Posts a pointer's event at the point of the client area in lParam, in picture pixels; none
+// off the picture.
+void Win32Window::postAtPoint(FormEvent event, LPARAM lParam) {
     RECT client{};
     GetClientRect(window_, &client);
     const PictureLayout layout =
         fitPicture(client.right, client.bottom, pictureWidth_, pictureHeight_);
-    FormEvent click{FormEvent::Kind::Click};
-    click.button = toolkitButton(message, wParam);
-    if (layout.toPicture(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), click.x, click.y)) post(click);
+    if (layout.toPicture(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), event.x, event.y)) post(event);
 }
 
 // The window is never made smaller than the picture; full screen takes its display's size.

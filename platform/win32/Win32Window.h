@@ -48,6 +48,8 @@ class Win32Window final : public WindowBackend {
     SIZE outerSize(int clientWidth, int clientHeight) const;
     void sizeChanged(WPARAM sizeType);
     void postClick(UINT message, WPARAM wParam, LPARAM lParam);
+    void postDrag(WPARAM wParam, LPARAM lParam);
+    void postAtPoint(FormEvent event, LPARAM lParam);
     void keepMinimumSize(MINMAXINFO& limits) const;
     void keepMinimumSize(WINDOWPOS& position) const;
     bool keyDown(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,10 +1,11 @@
-// The first hop of a key press and a click: SDL's keys and buttons in the toolkit's codes. The
-// desktop's run of the shared key table turns each row into the key SDL reports on X11 for that
+// The first hop of a key press, a click and a drag: SDL's keys and buttons in the toolkit's codes.
+// The desktop's run of the shared key table turns each row into the key SDL reports on X11 for that
 // physical key and those modifiers (the keypad's keys by their digits, NumLock off); the mapping
 // must give the game what the table expects on the desktop.
 #include "platform/sdl/SdlInput.h"
 #include "GameKeyTable.h"
 #include "platform/Form.h"
+#include "platform/sdl/SdlPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,25 @@ TEST(ToolkitButton, NumbersTheButtonsAsTheToolkitDoes) {
     EXPECT_EQ(toolkitButton(SDL_BUTTON_MIDDLE), 2);
     EXPECT_EQ(toolkitButton(SDL_BUTTON_X1), 3);
     EXPECT_EQ(toolkitButton(SDL_BUTTON_X2), 4);
+}
+
+// A motion is a drag of the button its state holds (the left one of several), and no drag
+// without a button.
+TEST(DragButton, IsTheHeldButtonAsTheToolkitNumbersIt) {
+    const struct {
+        Uint32 state;
+        std::optional<int> button;
+    } cases[] = {
+        {0, std::nullopt},
+        {SDL_BUTTON_LMASK, 0},
+        {SDL_BUTTON_RMASK, 1},
+        {SDL_BUTTON_MMASK, 2},
+        {SDL_BUTTON_X1MASK, 3},
+        {SDL_BUTTON_X2MASK, 4},
+        {SDL_BUTTON_RMASK | SDL_BUTTON_LMASK, 0},
+        {SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dragButton(c.state), c.button) << "state " << c.state;
 }
 
 } // namespace

@@ -62,10 +62,15 @@ class EditorForm : public GameFixture {
     void clickCell(int row, int col, int button = LeftButton) {
         click(cellMiddleX(col), cellMiddleY(row), button);
     }
+    // The pointer moved onto a cell with the button held.
+    void dragTo(int row, int col, int button = LeftButton) {
+        ASSERT_TRUE(platform->drag(*editorForm, cellMiddleX(col), cellMiddleY(row), button));
+    }
     void clickCommand(PanelCommand command) {
         click(PanelX + 20, CommandsY + int(command) * CommandHeight + CommandHeight / 2);
     }
     char cell(int row, int col) const { return editor->document().cell(editor->level(), row, col); }
+    LevelRows level() const { return rowsOf(editor->document(), editor->level()); }
     TColor cellMiddle(int row, int col) const {
         return editorForm->Canvas.Pixels(cellMiddleX(col), cellMiddleY(row));
     }
@@ -291,6 +296,152 @@ TEST_F(EditorForm, PageKeysGoToLevelsAndShiftMovesTheLevel) {
     EXPECT_EQ(editor->levelCount(), 2);
     press(vk::KeyD, shift::Ctrl);
     EXPECT_EQ(editor->levelCount(), 3);
+}
+
+// The level with these cells put into it.
+LevelRows withCells(LevelRows rows, const std::vector<Put>& cells) {
+    for (const Put& put : cells) rows[std::size_t(put.row)][std::size_t(put.col)] = put.code;
+    return rows;
+}
+
+// A drag paints every cell on the line from the last cell painted to the pointer's, however far
+// the pointer went between two moves: along a row, and on a slope with no cell skipped.
+TEST_F(EditorForm, ADragPaintsEveryCellItCrossesAndTheFieldShowsThem) {
+    clickCell(2, 1);
+    dragTo(2, 6);
+    dragTo(2, 6);
+    dragTo(6, 8);
+    EXPECT_EQ(level(), withCells(playable(), {{2, 1, '1'},
+                                              {2, 2, '1'},
+                                              {2, 3, '1'},
+                                              {2, 4, '1'},
+                                              {2, 5, '1'},
+                                              {2, 6, '1'},
+                                              {3, 6, '1'},
+                                              {4, 7, '1'},
+                                              {5, 7, '1'},
+                                              {6, 8, '1'}}));
+    EXPECT_EQ(cellMiddle(4, 7), clOlive);
+    EXPECT_EQ(editor->cursorRow(), 6) << "the cursor follows the stroke";
+    EXPECT_EQ(editor->cursorCol(), 8);
+}
+
+// Off the field nothing is painted, and the stroke goes on from its last cell when the pointer
+// comes back.
+TEST_F(EditorForm, ADragOffTheFieldPaintsNothingUntilItComesBack) {
+    clickCell(4, 0);
+    ASSERT_TRUE(platform->drag(*editorForm, PanelX + 20, cellMiddleY(4)));
+    EXPECT_EQ(level(), withCells(playable(), {{4, 0, '1'}}));
+    dragTo(4, 2);
+    EXPECT_EQ(level(), withCells(playable(), {{4, 0, '1'}, {4, 1, '1'}, {4, 2, '1'}}));
+}
+
+// A stroke is one step of undo and redo; the next press starts another.
+TEST_F(EditorForm, OneUndoTakesBackTheWholeStroke) {
+    clickCell(1, 1);
+    dragTo(1, 4);
+    clickCell(3, 1);
+    dragTo(3, 3);
+    const LevelRows firstStroke =
+        withCells(playable(), {{1, 1, '1'}, {1, 2, '1'}, {1, 3, '1'}, {1, 4, '1'}});
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(level(), firstStroke);
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(level(), playable());
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(editor->message(), "Nothing to undo.") << "two steps back in all";
+    press(vk::KeyY, shift::Ctrl);
+    EXPECT_EQ(level(), firstStroke);
+}
+
+// A drag that follows no press on the field, a key or the loss of focus, or that holds another
+// button than the stroke's, paints nothing.
+TEST_F(EditorForm, ADragPaintsOnlyInTheStrokeOfItsButton) {
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        int button;
+    } cases[] = {
+        {"a press on the panel", [this] { click(PanelX + 20, 5); }, LeftButton},
+        {"a key after the press",
+         [this] {
+             clickCell(5, 0);
+             press(vk::Left);
+         },
+         LeftButton},
+        {"focus lost after the press",
+         [this] {
+             clickCell(5, 0);
+             ASSERT_TRUE(platform->deactivate(*editorForm));
+         },
+         LeftButton},
+        {"an undo after the press",
+         [this] {
+             clickCell(5, 0);
+             press(vk::KeyZ, shift::Ctrl);
+         },
+         LeftButton},
+        {"another button than the press's", [this] { clickCell(5, 0); }, RightButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({playable(), playable()});
+        c.before();
+        const LevelRows before = level();
+        dragTo(5, 3, c.button);
+        EXPECT_EQ(level(), before);
+    }
+}
+
+TEST_F(EditorForm, ARightDragEmptiesTheCellsItCrosses) {
+    open({levelWith({{10, 5, '2'}, {7, 1, '1'}, {7, 2, '1'}, {7, 3, '3'}, {7, 5, '1'}})});
+    clickCell(7, 0, RightButton);
+    dragTo(7, 4, RightButton);
+    EXPECT_EQ(level(), levelWith({{10, 5, '2'}, {7, 5, '1'}}));
+    EXPECT_EQ(cellMiddle(7, 2), clBlack);
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(level(),
+              levelWith({{10, 5, '2'}, {7, 1, '1'}, {7, 2, '1'}, {7, 3, '3'}, {7, 5, '1'}}));
+}
+
+// The player tool's drag moves the one start along with the pointer; one undo puts it back.
+TEST_F(EditorForm, ADragWithThePlayerToolMovesTheStart) {
+    press(vk::KeyT);
+    press(vk::KeyT);
+    ASSERT_EQ(editor->tool(), EditorTool::PlayerStart);
+    clickCell(1, 1);
+    dragTo(1, 4);
+    EXPECT_EQ(level(), levelWith({{1, 4, '2'}, {0, 0, '3'}}));
+    EXPECT_EQ(editor->message(), "The player start moved here.");
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(level(), playable());
+}
+
+// A drag with the enemy tool stops adding enemies at nine and says so, the cells refused left as
+// they were; the stroke stays one step of undo.
+TEST_F(EditorForm, ADragWithTheEnemyToolKeepsNineEnemies) {
+    open({levelWith({{10, 5, '2'},
+                     {0, 0, '3'},
+                     {0, 1, '3'},
+                     {0, 2, '3'},
+                     {0, 3, '3'},
+                     {0, 4, '3'},
+                     {0, 5, '3'},
+                     {0, 6, '3'}})});
+    const LevelRows seven = level();
+    press(vk::KeyT);
+    ASSERT_EQ(editor->tool(), EditorTool::Enemy);
+    clickCell(4, 0);
+    dragTo(4, 3);
+    EXPECT_EQ(level(), withCells(seven, {{4, 0, '3'}, {4, 1, '3'}}));
+    EXPECT_EQ(editor->message(), "A level holds at most 9 enemies.");
+    clickCell(4, 1, RightButton);
+    clickCell(4, 4);
+    EXPECT_EQ(cell(4, 4), '3') << "a new stroke after a place was freed";
+    press(vk::KeyZ, shift::Ctrl);
+    press(vk::KeyZ, shift::Ctrl);
+    press(vk::KeyZ, shift::Ctrl);
+    EXPECT_EQ(level(), seven);
 }
 
 } // namespace

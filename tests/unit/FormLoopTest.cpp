@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 #include <stdexcept>
@@ -20,6 +21,14 @@ namespace {
 FormEvent keyEvent(std::uint16_t key, FormEvent::Kind kind = FormEvent::Kind::Key) {
     FormEvent event{kind};
     event.key = key;
+    return event;
+}
+
+FormEvent pointerEvent(FormEvent::Kind kind, int button, int x, int y) {
+    FormEvent event{kind};
+    event.button = button;
+    event.x = x;
+    event.y = y;
     return event;
 }
 
@@ -51,9 +60,16 @@ class LoggingForm final : public TForm {
         if (key == 'C') Caption = "Changed";
         for (int frame = 0; frame < pacedFrames; ++frame) presenter_.presentPacedFrame();
     }
+    void FormMouseDown(int button, int x, int y) override {
+        note("click " + pointer(button, x, y));
+    }
+    void FormMouseMove(int button, int x, int y) override { note("drag " + pointer(button, x, y)); }
     TTimer* FormTimer() override { return &timer; }
 
   private:
+    static std::string pointer(int button, int x, int y) {
+        return std::to_string(button) + " " + std::to_string(x) + "," + std::to_string(y);
+    }
     void note(const std::string& what) {
         window_.log.push_back(what + " @" + std::to_string(window_.elapsedMs()));
     }
@@ -198,6 +214,44 @@ TEST_F(FormLoopTest, ARecordingHasEveryHandlerWithItsTimeAndErrors) {
     EXPECT_EQ(steps[2].event, keyEvent(vk::Space));
     EXPECT_EQ(steps[2].atMs, 50u);
     EXPECT_TRUE(steps[2].picture.has_value());
+}
+
+// A drag is input as a click is: it reaches the form's FormMouseMove in its turn, and waits for
+// an open box to close.
+TEST_F(FormLoopTest, ADragRunsTheFormsMouseMoveInTurnAndWaitsForABox) {
+    form.paintFails = true;
+    window.duringBox = {pointerEvent(FormEvent::Kind::Drag, 0, 7, 8)};
+    at(10, pointerEvent(FormEvent::Kind::Click, 0, 3, 4));
+    at(10, pointerEvent(FormEvent::Kind::Drag, 0, 5, 4));
+    at(10, keyEvent(vk::Space));
+    at(20, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<std::string> expected{
+        "create @0",       "paint @0",       "box File not found", "drag 0 7,8 @0",
+        "click 0 3,4 @10", "drag 0 5,4 @10", "key 32 @10"};
+    EXPECT_EQ(handlers(), expected);
+}
+
+// The game ignores drags, so a recording holds none: its replays stay as they were. The form
+// still gets them.
+TEST_F(FormLoopTest, ARecordingLeavesOutDrags) {
+    ReplayRecorder recorder;
+    loop.setRecorder(recorder);
+    at(50, pointerEvent(FormEvent::Kind::Click, 1, 3, 4));
+    at(60, pointerEvent(FormEvent::Kind::Drag, 1, 5, 6));
+    at(70, keyEvent(vk::Space));
+    at(80, FormEvent{FormEvent::Kind::Close});
+    loop.run(form);
+    const std::vector<ReplayStep>& steps = recorder.replay().steps;
+    std::vector<FormEvent::Kind> kinds;
+    for (const ReplayStep& step : steps) kinds.push_back(step.event.kind);
+    const std::vector<FormEvent::Kind> expected{FormEvent::Kind::Create, FormEvent::Kind::Paint,
+                                                FormEvent::Kind::Click, FormEvent::Kind::Key};
+    EXPECT_EQ(kinds, expected);
+    EXPECT_NE(std::find(window.log.begin(), window.log.end(), "drag 1 5,6 @60"), window.log.end());
+    std::ostringstream written;
+    writeReplay(written, recorder.replay());
+    EXPECT_EQ(written.str().find("drag"), std::string::npos);
 }
 
 // A backend's clock in microseconds from a fast counter: exact, and without overflow however

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -258,6 +259,65 @@ TEST(LevelEditorUndo, KeepsTheLastThousandSteps) {
     for (std::size_t step = 0; step < UndoDepth; ++step) ASSERT_TRUE(editor.undo()) << step;
     EXPECT_EQ(editor.document().cell(1, 4, 4), '1') << "the first wall stays";
     EXPECT_FALSE(editor.undo());
+}
+
+// A line from the middle to every cell of the field: the cell it starts from is left as it was,
+// and along its longer axis it paints exactly one cell at each step, each next to the one
+// before, up to the end: no cell skipped, none painted twice.
+TEST(LevelEditorStroke, ALineTakesOneCellAtEachStepAlongItsLongerAxis) {
+    constexpr int From = FieldSize / 2;
+    for (int toRow = 0; toRow < FieldSize; ++toRow) {
+        for (int toCol = 0; toCol < FieldSize; ++toCol) {
+            SCOPED_TRACE("to " + std::to_string(toRow) + "," + std::to_string(toCol));
+            LevelEditor editor(documentOf({levelWith({})}));
+            editor.paintLine(From, From, toRow, toCol, EditorTool::Wall);
+            const bool alongCols = std::abs(toCol - From) >= std::abs(toRow - From);
+            const int steps = std::max(std::abs(toCol - From), std::abs(toRow - From));
+            int lastAcross = From;
+            for (int step = 1; step <= steps; ++step) {
+                const int along = From + (alongCols ? (toCol > From ? step : -step)
+                                                    : (toRow > From ? step : -step));
+                std::vector<int> across;
+                for (int other = 0; other < FieldSize; ++other) {
+                    const int row = alongCols ? other : along;
+                    const int col = alongCols ? along : other;
+                    if (editor.document().cell(1, row, col) == '1') across.push_back(other);
+                }
+                ASSERT_EQ(across.size(), 1u) << "step " << step;
+                EXPECT_LE(std::abs(across[0] - lastAcross), 1) << "step " << step;
+                lastAcross = across[0];
+            }
+            EXPECT_EQ(lastAcross, alongCols ? toRow : toCol) << "the line ends at its cell";
+            EXPECT_EQ(editor.document().cell(1, From, From), '0') << "the press painted it";
+        }
+    }
+}
+
+// A stroke is one step of undo however many cells it paints; one that changed nothing is none,
+// and a stroke forgets what redo held as any change does.
+TEST(LevelEditorStroke, AStrokeIsOneStepOfUndo) {
+    LevelEditor editor(documentOf({levelWith({{10, 5, '2'}})}));
+    editor.paint(1, 1, EditorTool::Wall);
+    const LevelRows oneWall = editedRows(editor, 1);
+    editor.paint(9, 9, EditorTool::Wall);
+    editor.undo();
+    editor.beginStroke();
+    editor.paint(3, 0, EditorTool::Wall);
+    editor.paintLine(3, 0, 3, 4, EditorTool::Wall);
+    editor.paintLine(3, 4, 5, 4, EditorTool::Enemy);
+    editor.endStroke();
+    EXPECT_FALSE(editor.redo()) << "the stroke forgot the wall at 9,9";
+    editor.beginStroke();
+    editor.paint(3, 0, EditorTool::Wall);
+    editor.endStroke();
+    EXPECT_TRUE(editor.undo());
+    EXPECT_EQ(editedRows(editor, 1), oneWall) << "one undo took back the whole stroke";
+    EXPECT_TRUE(editor.undo());
+    EXPECT_FALSE(editor.undo());
+    EXPECT_TRUE(editor.redo());
+    EXPECT_TRUE(editor.redo());
+    EXPECT_EQ(editor.document().cell(1, 5, 4), '3');
+    EXPECT_EQ(editor.document().cell(1, 3, 2), '1');
 }
 
 // Every kind of change is one step: undone it gives the bytes and level before it, redone those

@@ -48,12 +48,20 @@ FormEvent key(std::uint16_t code, KeyShift held = 0) {
     return event;
 }
 
-FormEvent click(int button, int x, int y) {
-    FormEvent event{FormEvent::Kind::Click};
+FormEvent pointer(FormEvent::Kind kind, int button, int x, int y) {
+    FormEvent event{kind};
     event.button = button;
     event.x = x;
     event.y = y;
     return event;
+}
+
+FormEvent click(int button, int x, int y) {
+    return pointer(FormEvent::Kind::Click, button, x, y);
+}
+
+FormEvent drag(int button, int x, int y) {
+    return pointer(FormEvent::Kind::Drag, button, x, y);
 }
 
 SIZE clientSize(HWND window) {
@@ -132,9 +140,9 @@ struct MessageCase {
 
 constexpr LPARAM AltDown = LPARAM(1) << 29;
 
-// Keys the game reads become keys, Alt held or not; others stay Windows'. Clicks land in
-// picture pixels with the toolkit's button numbers; the close button and the loss of the
-// activation are handed on.
+// Keys the game reads become keys, Alt held or not; others stay Windows'. Clicks, and moves with
+// a button held (drags), land in picture pixels with the toolkit's button numbers; the close
+// button and the loss of the activation are handed on.
 TEST_F(Win32WindowTest, TheWindowsMessagesBecomeTheLoopsEvents) {
     open();
     ASSERT_EQ(clientSize(handle_).cx, PictureWidth);
@@ -154,6 +162,22 @@ TEST_F(Win32WindowTest, TheWindowsMessagesBecomeTheLoopsEvents) {
          MAKEWPARAM(0, XBUTTON2),
          MAKELPARAM(5, 6),
          {click(4, 5, 6)}},
+        {"move with the left button",
+         WM_MOUSEMOVE,
+         MK_LBUTTON,
+         MAKELPARAM(30, 40),
+         {drag(0, 30, 40)}},
+        {"move with the right button and Shift",
+         WM_MOUSEMOVE,
+         MK_RBUTTON | MK_SHIFT,
+         MAKELPARAM(625, 488),
+         {drag(1, 625, 488)}},
+        {"move with both buttons",
+         WM_MOUSEMOVE,
+         MK_LBUTTON | MK_RBUTTON,
+         MAKELPARAM(1, 2),
+         {drag(0, 1, 2)}},
+        {"move without a button", WM_MOUSEMOVE, 0, MAKELPARAM(30, 40), {}},
         {"close button", WM_CLOSE, 0, 0, {FormEvent{FormEvent::Kind::Close}}},
         {"activation lost", WM_ACTIVATE, WA_INACTIVE, 0, {FormEvent{FormEvent::Kind::FocusLost}}},
     };
@@ -227,7 +251,8 @@ TEST_F(Win32WindowTest, TheProgramAskedToEndQuitsAndTheCloseButtonAsksTheForm) {
 }
 
 // In a window larger than the picture, though not twice as large, the picture is centred at
-// its own size: a click lands on the picture pixel under it, and one on the margin is nobody's.
+// its own size: a click or a drag lands on the picture pixel under it, and one on the margin is
+// nobody's.
 TEST_F(Win32WindowTest, ClicksInALargerWindowLandInPicturePixels) {
     open();
     resizeClient(PictureWidth + 100, PictureHeight + 100);
@@ -235,6 +260,9 @@ TEST_F(Win32WindowTest, ClicksInALargerWindowLandInPicturePixels) {
               std::vector<FormEvent>{click(0, 30, 40)});
     EXPECT_EQ(afterPosting(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(49, 90)),
               std::vector<FormEvent>{});
+    EXPECT_EQ(afterPosting(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(50 + 70, 50 + 80)),
+              std::vector<FormEvent>{drag(1, 70, 80)});
+    EXPECT_EQ(afterPosting(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(90, 49)), std::vector<FormEvent>{});
 }
 
 // Every new size shows the picture again; coming back from the task bar paints it anew.
