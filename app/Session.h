@@ -4,6 +4,7 @@
 // these, so that recording and replaying work alike everywhere.
 #include "app/CommandLine.h"
 #include "app/EditorForm.h"
+#include "app/LevelsSave.h"
 #include "platform/FormLoop.h"
 #include "platform/Replay.h"
 #include "platform/Services.h"

@@ -19,7 +19,9 @@ Module.zarvok = (function () {
   const picker = document.getElementById('levelsPicker');
 
   // ---- Events, queued for the game's loop ----
-  const EventCode = { key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6, edit: 7 };
+  const EventCode = {
+    key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6, edit: 7, drag: 8,
+  };
   const queue = [];
   let wake = null;
 
@@ -91,19 +93,37 @@ Module.zarvok = (function () {
     post({ type: 'key', a: key, b: logic.keyShift(event) });
   });
 
-  canvas.addEventListener('mousedown', (event) => {
-    if (box.open) return;
-    event.preventDefault();
-    canvas.focus();
-    unlockAudio();
-    post({
-      type: 'mouse',
-      a: logic.toolkitButton(event.button),
+  // A press of the mouse, a pen or a finger on the picture is a click; moving on with it held is
+  // a drag (the level editor paints with it). The press is taken at once, a finger's too, and
+  // the browser makes up no mouse events after it.
+  function pointerEvent(type, button, event) {
+    return {
+      type,
+      a: button,
       b: Math.floor(event.offsetX),
       c: Math.floor(event.offsetY),
       d: canvas.clientWidth,
       e: canvas.clientHeight,
-    });
+    };
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (box.open) return;
+    event.preventDefault();
+    canvas.focus();
+    unlockAudio();
+    if (event.pointerType === 'mouse') canvas.setPointerCapture(event.pointerId);
+    post(pointerEvent('mouse', logic.toolkitButton(event.button), event));
+  });
+
+  // Only the last place of a drag waiting in the queue counts: the editor paints the cells
+  // between.
+  canvas.addEventListener('pointermove', (event) => {
+    const button = logic.heldButton(event.buttons);
+    if (box.open || button === null) return;
+    const drag = pointerEvent('drag', button, event);
+    if (queue.length > 0 && queue[queue.length - 1].type === 'drag') queue[queue.length - 1] = drag;
+    else post(drag);
   });
   // No context menu on the page: a long press on a touch control is a held key.
   document.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -270,29 +290,26 @@ Module.zarvok = (function () {
   // ---- The picture ----
   const canvasContext = canvas.getContext('2d', { alpha: false });
 
-  // The changed areas wait for the next display frame, which copies their union at once: the
+  // The changed areas wait for the next display frame, which copies them onto the canvas: the
   // game's timer runs faster than the display, and no frame is asked for while nothing changes.
-  const pending = { picture: null, left: 0, top: 0, right: 0, bottom: 0 };
+  // Areas far apart are copied apart (see gatherArea): the union of enemies all over the field
+  // would copy most of the picture at every frame.
+  const pending = { picture: null, areas: [] };
 
   function showArea(x, y, width, height, rgbaPointer, pictureWidth, pictureHeight) {
-    if (pending.picture === null) {
-      Object.assign(pending, { left: x, top: y, right: x + width, bottom: y + height });
-      requestAnimationFrame(copyPendingArea);
-    } else {
-      pending.left = Math.min(pending.left, x);
-      pending.top = Math.min(pending.top, y);
-      pending.right = Math.max(pending.right, x + width);
-      pending.bottom = Math.max(pending.bottom, y + height);
-    }
+    if (pending.picture === null) requestAnimationFrame(copyPendingAreas);
     pending.picture = { pointer: rgbaPointer, width: pictureWidth, height: pictureHeight };
+    logic.gatherArea(pending.areas, { left: x, top: y, right: x + width, bottom: y + height });
   }
 
-  function copyPendingArea() {
+  function copyPendingAreas() {
     const picture = pending.picture;
     pending.picture = null;
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, picture.pointer, picture.width * picture.height * 4);
-    canvasContext.putImageData(new ImageData(bytes, picture.width, picture.height), 0, 0, pending.left, pending.top,
-      pending.right - pending.left, pending.bottom - pending.top);
+    const image = new ImageData(bytes, picture.width, picture.height);
+    for (const area of pending.areas.splice(0)) {
+      canvasContext.putImageData(image, 0, 0, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    }
   }
 
   function setCanvasSize(width, height) {

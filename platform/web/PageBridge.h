@@ -82,13 +82,14 @@ namespace zarvok {
 // The codes zarvok_next_event gives (Page.js's EventCode).
 enum class PageEvent {
     None = 0,
-    Key = 1, // values[0] the key (vk::), values[1] the modifiers held (KeyShift bits)
-    Mouse = 2,
+    Key = 1,   // values[0] the key (vk::), values[1] the modifiers held (KeyShift bits)
+    Mouse = 2, // values: the button (the toolkit's), x, y, the canvas's shown width and height
     Deactivate = 3,
     Resize = 4,
     Restart = 5,
     Controls = 6, // values[0] events the page's controls queued (PageControls)
     Edit = 7,     // the player asks for the level editor
+    Drag = 8,     // values as for Mouse: the pointer moved with that button held
 };
 
 } // namespace zarvok

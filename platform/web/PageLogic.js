@@ -1,6 +1,7 @@
 // The page's rules that need no browser: which keys the game reads, how mouse buttons are
 // numbered, what a gamepad's state is in the game's terms, whether a dropped file can be a levels file, and how the levels check's report is
-// sorted for the page. Node runs its tests on this file.
+// sorted for the page, and how the picture's changed areas gather for a display frame. Node runs its
+// tests on this file.
 var ZarvokPageLogic = (function () {
   'use strict';
 
@@ -118,6 +119,15 @@ var ZarvokPageLogic = (function () {
   function toolkitButton(domButton) {
     const button = ToolkitButtons[domButton];
     return button === undefined ? 0 : button;
+  }
+
+  // The button a drag is made with, in the toolkit's numbers, from the buttons a pointer event
+  // says are held (bit 0 main or a finger, bit 1 secondary, bit 2 middle); the main one first.
+  // null when none is held.
+  const HeldButtons = [{ bit: 1, button: 0 }, { bit: 2, button: 1 }, { bit: 4, button: 2 }];
+  function heldButton(buttons) {
+    const held = HeldButtons.find((candidate) => (buttons & candidate.bit) !== 0);
+    return held ? held.button : null;
   }
 
   // What a touch control does with its key (zarvok_touch_key's codes).
@@ -255,10 +265,45 @@ var ZarvokPageLogic = (function () {
     return report;
   }
 
+  // ---- The picture's changed areas, gathered for the next display frame ----
+  // Two areas whose union holds at most this many pixels more than they do are copied as one.
+  const MergeSlackPixels = 1024;
+  // Past this many separate areas, the frame copies their union.
+  const MaxSeparateAreas = 32;
+
+  function areaPixels(area) {
+    return (area.right - area.left) * (area.bottom - area.top);
+  }
+
+  function union(first, second) {
+    return {
+      left: Math.min(first.left, second.left),
+      top: Math.min(first.top, second.top),
+      right: Math.max(first.right, second.right),
+      bottom: Math.max(first.bottom, second.bottom),
+    };
+  }
+
+  // Adds an area ({left, top, right, bottom}) to those waiting: it takes in the waiting areas it
+  // overlaps or lies close to, so that the same place drawn again is copied once; areas far apart
+  // stay apart, so that a frame copies little more than what changed.
+  function gatherArea(areas, area) {
+    let gathered = area;
+    for (let index = areas.length - 1; index >= 0; --index) {
+      const merged = union(areas[index], gathered);
+      if (areaPixels(merged) > areaPixels(areas[index]) + areaPixels(gathered) + MergeSlackPixels) continue;
+      gathered = merged;
+      areas.splice(index, 1);
+      index = areas.length; // the grown area may now reach areas passed over
+    }
+    areas.push(gathered);
+    if (areas.length > MaxSeparateAreas) areas.splice(0, areas.length, areas.reduce(union));
+  }
+
   return {
     virtualKey, keyShift, KeyShift, keptByPageControl,
-    toolkitButton, TouchAction, padReading, sameReading, idleReading, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
-    storedLevels, levelsFromStore, CheckStatus, levelsCheckReport,
+    toolkitButton, heldButton, TouchAction, padReading, sameReading, idleReading, levelsFileProblem, levelsFileMessage, MaxLevelsFileBytes,
+    storedLevels, levelsFromStore, CheckStatus, levelsCheckReport, gatherArea, MaxSeparateAreas,
   };
 })();
 

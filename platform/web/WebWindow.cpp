@@ -128,7 +128,8 @@ void WebWindow::takeEvents(EventSink& sink) {
         switch (PageEvent(zarvok_next_event(values))) {
         case PageEvent::None: return;
         case PageEvent::Key: sink.post(keyEvent(values[0], values[1])); break;
-        case PageEvent::Mouse: postClick(values, sink); break;
+        case PageEvent::Mouse: postPointer(FormEvent::Kind::Click, values, sink); break;
+        case PageEvent::Drag: postPointer(FormEvent::Kind::Drag, values, sink); break;
         case PageEvent::Controls: pageControls().take(values[0], sink); break;
         case PageEvent::Deactivate: sink.post(FormEvent{FormEvent::Kind::FocusLost}); break;
         case PageEvent::Resize:
@@ -147,13 +148,13 @@ void WebWindow::takeEvents(EventSink& sink) {
     }
 }
 
-// A click at a point of the canvas as shown (values: button, x, y, shown width and height),
-// posted in picture pixels.
-void WebWindow::postClick(const int* values, EventSink& sink) const {
+// A click or a drag at a point of the canvas as shown (values: button, x, y, shown width and
+// height), posted in picture pixels; outside the picture, nothing.
+void WebWindow::postPointer(FormEvent::Kind kind, const int* values, EventSink& sink) const {
     const PictureLayout shownCanvas{0, 0, values[3], values[4], pictureWidth_, pictureHeight_};
-    FormEvent click{FormEvent::Kind::Click};
-    click.button = values[0];
-    if (shownCanvas.toPicture(values[1], values[2], click.x, click.y)) sink.post(click);
+    FormEvent pointer{kind};
+    pointer.button = values[0];
+    if (shownCanvas.toPicture(values[1], values[2], pointer.x, pointer.y)) sink.post(pointer);
 }
 
 // Sizes the canvas on the page: the picture scaled to fit, by a whole factor where one fits.

@@ -65,7 +65,7 @@ class WebWindow final : public WindowBackend {
 
   private:
     void takeEvents(EventSink& sink);
-    void postClick(const int* values, EventSink& sink) const;
+    void postPointer(FormEvent::Kind kind, const int* values, EventSink& sink) const;
     void fitCanvas();
     void showArea(const TCanvas& canvas, const PixelArea& area);
 

@@ -2,7 +2,6 @@
 // recording every game; when a game ends, the page offers its replay as a download and a new
 // game, and a levels file given to the page starts one at once. The page's "Edit levels" runs
 // the level editor in the same loop, on the levels file the game plays.
-#include "app/LevelsSave.h"
 #include "app/Session.h"
 #include "platform/DiskFiles.h"
 #include "platform/FormLoop.h"

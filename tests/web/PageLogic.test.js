@@ -176,6 +176,11 @@ test('mouse buttons are numbered as the window toolkit numbers them', () => {
   assert.deepStrictEqual([0, 1, 2, 3, 4, 9].map(logic.toolkitButton), [0, 2, 1, 3, 4, 0]);
 });
 
+test('a drag is made with the main button first, then the secondary, then the middle', () => {
+  const cases = [[0, null], [1, 0], [2, 1], [4, 2], [3, 0], [6, 1], [8, null], [16, null]];
+  for (const [buttons, button] of cases) assert.strictEqual(logic.heldButton(buttons), button, String(buttons));
+});
+
 test('a dropped file must be non-empty text of a levels file size', () => {
   const text = (s) => new TextEncoder().encode(s);
   const cases = [
@@ -334,4 +339,30 @@ test('an idle gamepad is one with no button held and the stick short of a direct
   assert.ok(!logic.idleReading(logic.padReading(gamepad([], [0, -0.9]))));
   assert.ok(logic.sameReading(logic.padReading(gamepad([9])), logic.padReading(gamepad([9]))));
   assert.ok(!logic.sameReading(logic.padReading(gamepad([9])), logic.padReading(gamepad([9], [0.6, 0]))));
+});
+
+test('changed areas gather for the frame: the same place once, places far apart apart', () => {
+  const area = (left, top, right, bottom) => ({ left, top, right, bottom });
+  const cases = [
+    ['one area', [area(0, 0, 10, 10)], [area(0, 0, 10, 10)]],
+    ['the same place drawn twice', [area(5, 5, 45, 45), area(5, 5, 45, 45)], [area(5, 5, 45, 45)]],
+    ['an area inside another', [area(0, 0, 40, 40), area(10, 10, 20, 20)], [area(0, 0, 40, 40)]],
+    ['a tank moved by a pixel', [area(0, 0, 40, 40), area(1, 0, 41, 40)], [area(0, 0, 41, 40)]],
+    ['tanks far apart', [area(0, 0, 40, 40), area(400, 400, 440, 440)], [area(0, 0, 40, 40), area(400, 400, 440, 440)]],
+    // The third area takes in the second, and so grown, the first.
+    ['an area that bridges two', [area(0, 0, 40, 40), area(60, 0, 100, 40), area(30, 0, 70, 40)], [area(0, 0, 100, 40)]],
+  ];
+  for (const [name, added, expected] of cases) {
+    const areas = [];
+    for (const each of added) logic.gatherArea(areas, each);
+    assert.deepStrictEqual(areas, expected, name);
+  }
+});
+
+test('past the most separate areas a frame copies, the waiting areas become their union', () => {
+  const areas = [];
+  for (let index = 0; index <= logic.MaxSeparateAreas; ++index) {
+    logic.gatherArea(areas, { left: index * 100, top: 0, right: index * 100 + 1, bottom: 1 });
+  }
+  assert.deepStrictEqual(areas, [{ left: 0, top: 0, right: logic.MaxSeparateAreas * 100 + 1, bottom: 1 }]);
 });

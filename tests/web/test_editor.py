@@ -1,5 +1,5 @@
 """The level editor in the page, in a real headless Chromium: "Edit levels" opens it on the levels
-file the game plays; a click paints a cell, F5 play-tests the level in the real game and comes
+file the game plays; a click or a tap paints a cell and a drag every cell it crosses, F5 play-tests the level in the real game and comes
 back, Ctrl+S keeps the file in the browser and offers it as a download, and the game then plays
 it, again after a reload, until the player goes back to the shipped levels. Leaving with changes
 not saved asks first, in the editor and in the browser.
@@ -239,6 +239,59 @@ class EditorPageTest(unittest.TestCase):
         for name in ('Fire', 'Start', 'Stop', 'Sound'):
             self.assertTrue(self.control(name).is_displayed(), name)
         self.assertEqual(self.console('SEVERE'), [])
+
+    def painted_cells(self, cells):
+        """The cells of cells that show a wall (the cursor's outline aside)."""
+        picture = read_picture(self.driver)
+        centre = lambda cell: [coordinate + 20 for coordinate in test_page.cell_origin(cell)]
+        return [cell for cell in cells if picture.pixel(*centre(cell)) == test_page.OLIVE]
+
+    def test_a_drag_with_the_mouse_or_a_finger_paints_every_cell_it_crosses(self):
+        row = [(2, col) for col in range(2, 9)]  # empty cells of the shipped level 1
+        column = [(r, 9) for r in range(2, 9)]
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                                    {'enabled': True, 'maxTouchPoints': 5})
+        self.open_page()
+        self.open_editor()
+        left, top, scale = self.driver.execute_script(
+            'const box = canvas.getBoundingClientRect();'
+            'return [box.left, box.top, box.width / canvas.width];')
+
+        def on_screen(cell):
+            x, y = test_page.cell_origin(cell)
+            return left + (x + 20) * scale, top + (y + 20) * scale
+
+        # The mouse: pressed on the first cell, moved to the last in one go, let go.
+        first, last = on_screen(row[0]), on_screen(row[-1])
+        self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': 'mousePressed', 'x': first[0], 'y': first[1], 'button': 'left',
+            'buttons': 1, 'clickCount': 1})
+        self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': 'mouseMoved', 'x': last[0], 'y': last[1], 'button': 'left', 'buttons': 1})
+        self.driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': 'mouseReleased', 'x': last[0], 'y': last[1], 'button': 'left',
+            'buttons': 0, 'clickCount': 1})
+        self.assertTrue(poll(lambda: self.painted_cells(row) == row, 10),
+                        'painted of the dragged row: %s' % self.painted_cells(row))
+
+        # A finger, in small steps.
+        points = [on_screen(cell) for cell in column]
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': 'touchStart', 'touchPoints': [{'x': points[0][0], 'y': points[0][1]}]})
+        for x, y in points[1:]:
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+                'type': 'touchMove', 'touchPoints': [{'x': x, 'y': y}]})
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd',
+                                                                 'touchPoints': []})
+        self.assertTrue(poll(lambda: self.painted_cells(column) == column, 10),
+                        'painted of the dragged column: %s' % self.painted_cells(column))
+
+        # Each stroke is one step back.
+        self.press_with_ctrl('z')
+        self.assertTrue(poll(lambda: self.painted_cells(column) == [], 10))
+        self.assertEqual(self.painted_cells(row), row)
+        self.press_with_ctrl('z')
+        self.assertTrue(poll(lambda: self.painted_cells(row) == [], 10))
 
     def test_a_damaged_kept_levels_file_is_forgotten_and_the_shipped_one_plays(self):
         self.open_page()
