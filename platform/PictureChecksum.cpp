@@ -14,6 +14,12 @@ class Fnv1a {
         hash_ ^= value;
         hash_ *= Prime;
     }
+    // A run of pixels, in a loop of its own: the hash stays in a register.
+    void add(const std::uint32_t* begin, const std::uint32_t* end) {
+        std::uint64_t hash = hash_;
+        for (; begin < end; ++begin) hash = (hash ^ *begin) * Prime;
+        hash_ = hash;
+    }
     void add(const std::string& text) {
         add(std::uint32_t(text.size()));
         for (char c : text) addByte(std::uint8_t(c));
@@ -29,8 +35,16 @@ class Fnv1a {
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-bool inside(const PixelArea& area, int x, int y) {
-    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+// The pixels of a row from left to right (left < right), less those of the skipped area where the
+// row crosses it: at most two runs, in the row's order.
+void addRow(Fnv1a& hash, const std::uint32_t* row, int left, int right, int y,
+            const PixelArea& skipped) {
+    if (y < skipped.top || y >= skipped.bottom || skipped.left >= skipped.right) {
+        hash.add(row + left, row + right);
+        return;
+    }
+    hash.add(row + left, row + std::clamp(skipped.left, left, right));
+    hash.add(row + std::clamp(skipped.right, left, right), row + right);
 }
 
 } // namespace
@@ -40,12 +54,12 @@ std::uint64_t pictureChecksum(const TForm& form) {
     const PixelArea& area = form.ComparedPixels;
     Fnv1a hash;
     const std::vector<std::uint32_t>& pixels = canvas.pixelData();
-    for (int y = std::max(0, area.top); y < std::min(area.bottom, canvas.Height()); ++y) {
-        for (int x = std::max(0, area.left); x < std::min(area.right, canvas.Width()); ++x) {
-            if (inside(form.UncomparedPixels, x, y)) continue;
-            hash.add(pixels[std::size_t(y) * std::size_t(canvas.Width()) + std::size_t(x)]);
-        }
-    }
+    const int left = std::max(0, area.left);
+    const int right = std::min(area.right, canvas.Width());
+    const int bottom = std::min(area.bottom, canvas.Height());
+    for (int y = std::max(0, area.top); left < right && y < bottom; ++y)
+        addRow(hash, pixels.data() + std::size_t(y) * std::size_t(canvas.Width()), left, right, y,
+               form.UncomparedPixels);
     for (const WrittenText& written : canvas.writtenTexts()) {
         hash.add(std::uint32_t(written.x));
         hash.add(std::uint32_t(written.y));
