@@ -21,6 +21,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,18 @@ int play(const zarvok::CommandLine& command, zarvok::TextRenderer& text,
     zarvok::DebuggerEcho echo;
     loop.setErrorEcho(&echo);
     loop.setBoxSaysWhere(true);
-    return zarvok::playInWindow(
-        command, loop, zarvok::GameMedia{text, pictures, sound, clock, random, files}, echo);
+    const zarvok::GameMedia media{text, pictures, sound, clock, random, files};
+    if (command.action != zarvok::CommandLine::Action::Edit || hasStandardHandle(STD_ERROR_HANDLE))
+        return zarvok::playInWindow(command, loop, media, echo);
+    // The editor started from a shortcut or Explorer has no console: why it cannot open its file
+    // shows in a box as well.
+    std::ostringstream said;
+    const int status = zarvok::playInWindow(command, loop, media, said);
+    if (!said.str().empty()) {
+        echo << said.str() << std::flush;
+        MessageBoxW(nullptr, zarvok::widen(said.str()).c_str(), L"Zarvok!", MB_OK | MB_ICONERROR);
+    }
+    return status;
 }
 
 int run(const zarvok::CommandLine& command) {
