@@ -33,6 +33,15 @@ struct FormEvent {
     KeyShift shift = 0;                      // Key: the modifiers held with it
 
     bool operator==(const FormEvent&) const = default;
+
+    // A Click or a Drag with its button at x, y in picture pixels.
+    static FormEvent pointer(Kind kind, int button, int x, int y) {
+        FormEvent event{kind};
+        event.button = button;
+        event.x = x;
+        event.y = y;
+        return event;
+    }
 };
 
 } // namespace zarvok

@@ -1,5 +1,6 @@
 #include "tools/Deflate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -78,33 +79,65 @@ std::size_t hashAt(const Bytes& data, std::size_t at) {
     return (key * 2654435761u) >> 17;
 }
 
+struct Match {
+    std::size_t length = 0;
+    std::size_t distance = 0;
+};
+
+// The earlier places of each three bytes, newest first (hash chains), and the longest match among
+// the newest MaxChain of them.
+class MatchFinder {
+  public:
+    explicit MatchFinder(const Bytes& data)
+        : data_(data), head_(HashSize, SIZE_MAX), previous_(data.size(), SIZE_MAX) {}
+
+    void insert(std::size_t at) {
+        if (at + MinMatch > data_.size()) return;
+        const std::size_t hash = hashAt(data_, at);
+        previous_[at] = head_[hash];
+        head_[hash] = at;
+    }
+
+    // The longest match for the bytes at `at` among the places inserted before it.
+    Match longest(std::size_t at) const {
+        Match best;
+        if (at + MinMatch > data_.size()) return best;
+        const std::size_t limit = std::min(MaxMatch, data_.size() - at);
+        std::size_t candidate = head_[hashAt(data_, at)];
+        for (int tries = 0; candidate != SIZE_MAX && at - candidate <= Window && tries < MaxChain;
+             ++tries, candidate = previous_[candidate]) {
+            std::size_t length = 0;
+            while (length < limit && data_[candidate + length] == data_[at + length]) ++length;
+            if (length > best.length) best = {length, at - candidate};
+            if (length == limit) break;
+        }
+        return best;
+    }
+
+  private:
+    static constexpr int MaxChain = 4096;
+    const Bytes& data_;
+    std::vector<std::size_t> head_;
+    std::vector<std::size_t> previous_;
+};
+
 } // namespace
 
+// Greedy matching with one step of lookahead: a match is put off by a byte when the next place
+// has a longer one.
 Bytes deflateFixed(const Bytes& data) {
     BitWriter out;
     out.bits(1, 1); // the final block
     out.bits(1, 2); // of the fixed codes
-    std::vector<std::size_t> latest(HashSize, SIZE_MAX);
+    MatchFinder finder(data);
     std::size_t at = 0;
     while (at < data.size()) {
-        std::size_t length = 0;
-        std::size_t distance = 0;
-        if (at + MinMatch <= data.size()) {
-            const std::size_t hash = hashAt(data, at);
-            const std::size_t earlier = latest[hash];
-            latest[hash] = at;
-            if (earlier != SIZE_MAX && at - earlier <= Window) {
-                const std::size_t limit = std::min(MaxMatch, data.size() - at);
-                while (length < limit && data[earlier + length] == data[at + length]) ++length;
-                distance = at - earlier;
-            }
-        }
-        if (length >= MinMatch) {
-            match(out, length, distance);
-            for (std::size_t next = at + 1; next < at + length && next + MinMatch <= data.size();
-                 ++next)
-                latest[hashAt(data, next)] = next;
-            at += length;
+        const Match here = finder.longest(at);
+        finder.insert(at);
+        if (here.length >= MinMatch && finder.longest(at + 1).length <= here.length) {
+            match(out, here.length, here.distance);
+            for (std::size_t next = at + 1; next < at + here.length; ++next) finder.insert(next);
+            at += here.length;
         } else {
             symbol(out, data[at]);
             ++at;

@@ -30,14 +30,6 @@ void copyAreas(const TCanvas& canvas, const std::vector<PixelArea>& areas,
     }
 }
 
-FormEvent pointerEvent(FormEvent::Kind kind, int x, int y, int button) {
-    FormEvent event{kind};
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
 } // namespace
 
 double ScriptedRandom::next() {
@@ -108,11 +100,11 @@ bool HeadlessPlatform::key(TForm& form, std::uint16_t virtualKey) {
 }
 
 bool HeadlessPlatform::click(TForm& form, int x, int y, int button) {
-    return loop.dispatch(form, pointerEvent(FormEvent::Kind::Click, x, y, button));
+    return loop.dispatch(form, FormEvent::pointer(FormEvent::Kind::Click, button, x, y));
 }
 
 bool HeadlessPlatform::drag(TForm& form, int x, int y, int button) {
-    return loop.dispatch(form, pointerEvent(FormEvent::Kind::Drag, x, y, button));
+    return loop.dispatch(form, FormEvent::pointer(FormEvent::Kind::Drag, button, x, y));
 }
 
 bool HeadlessPlatform::deactivate(TForm& form) {

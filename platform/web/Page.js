@@ -735,9 +735,18 @@ Module.zarvok = (function () {
     unsaved = changed;
   }
 
-  // What the editor saved: played by the next game, kept, and offered as a download.
+  // What the editor saved: written as the game's levels file (the next game plays it), kept, and
+  // offered as a download. Returns what became of it (KeptLevels, PageBridge.h).
+  const KeptLevels = { notWritten: 0, stored: 1, forThisVisit: 2 };
   function keepLevels(bytes) {
-    return keepOwnLevels(ownLevelsName || LevelsFileName, bytes);
+    try {
+      FS.writeFile(LevelsFileName, bytes);
+    } catch (error) {
+      console.error('zarvok: the levels file cannot be written: ' + error);
+      return KeptLevels.notWritten;
+    }
+    const stored = keepOwnLevels(ownLevelsName || LevelsFileName, bytes);
+    return stored ? KeptLevels.stored : KeptLevels.forThisVisit;
   }
 
   // Leaving the page with changes the editor has not saved asks first.

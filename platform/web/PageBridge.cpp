@@ -80,7 +80,7 @@ EM_JS(void, zarvok_set_unsaved, (int unsaved), {
 });
 
 EM_JS(int, zarvok_keep_levels, (const std::uint8_t* bytes, std::size_t length), {
-    return Module.zarvok.keepLevels(HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
+    return Module.zarvok.keepLevels(HEAPU8.slice(bytes, bytes + length));
 });
 
 EM_JS(void, zarvok_render_text, (const char* text, double pixels, int bold, int* width, int* height), {

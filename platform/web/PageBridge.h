@@ -36,9 +36,9 @@ void zarvok_show_ended();
 void zarvok_offer_replay(const char* text, std::size_t length);
 
 // The level editor: shown (1) or left (0); whether it has changes not saved, which the page asks
-// about before it is left; and a saved levels file (length bytes), which the page keeps in the
-// browser's storage for the next visit and offers as a download. Returns 1 when the browser kept
-// it, 0 when it keeps nothing for the page (the file then lasts for this visit).
+// about before it is left; and a saved levels file (length bytes), which the page writes as the
+// game's levels file, keeps in the browser's storage for the next visit and offers as a download
+// (returns a KeptLevels).
 void zarvok_show_editor(int shown);
 // Puts the levels file the player gave or saved on an earlier visit, if the browser kept one, in
 // place of the game's; called before the game first reads it.
@@ -76,6 +76,13 @@ int zarvok_touch_key(int action, int key);
 int zarvok_gamepad_reading(int pad, unsigned buttons, int x, int y);
 int zarvok_gamepad_removed(int pad);
 }
+
+// What became of a levels file the editor saved in the page (zarvok_keep_levels).
+namespace KeptLevels {
+inline constexpr int NotWritten = 0;   // the game's folder cannot take it
+inline constexpr int Stored = 1;       // the game plays it, and the browser keeps it
+inline constexpr int ForThisVisit = 2; // the game plays it; the browser keeps nothing for the page
+} // namespace KeptLevels
 
 namespace zarvok {
 

@@ -68,19 +68,18 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
     return replayText(replay);
 }
 
-// A save in the page: the game's levels file in its folder, which the next game plays, kept in
-// the browser's storage for the next visit and offered as a download.
+// A save in the page: the page writes the game's levels file in its folder (the next game plays
+// it), keeps it in the browser's storage for the next visit and offers it as a download.
 zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
-    zarvok::LevelsSaveTarget target{LevelsFile, "", ""};
-    zarvok::SaveOutcome outcome = zarvok::saveLevels(document, target);
-    if (!outcome.saved) return outcome;
     const std::vector<std::uint8_t> bytes = document.bytes();
-    outcome.message =
-        zarvok_keep_levels(bytes.data(), bytes.size()) != 0
-            ? "Saved in this browser: the game plays it. Download levels keeps a copy."
-            : "Saved for this visit only (the browser keeps no storage for the "
-              "page). Download levels keeps a copy.";
-    return outcome;
+    switch (zarvok_keep_levels(bytes.data(), bytes.size())) {
+    case KeptLevels::Stored:
+        return {true, "Saved in this browser: the game plays it. Download levels keeps a copy."};
+    case KeptLevels::ForThisVisit:
+        return {true, "Saved for this visit only (the browser keeps no storage for the page). "
+                      "Download levels keeps a copy."};
+    default: return {false, "Not saved: the page cannot write the game's levels file."};
+    }
 }
 
 // Runs the level editor on the game's levels file until the author leaves it.

@@ -24,14 +24,6 @@ FormEvent keyEvent(std::uint16_t key, FormEvent::Kind kind = FormEvent::Kind::Ke
     return event;
 }
 
-FormEvent pointerEvent(FormEvent::Kind kind, int button, int x, int y) {
-    FormEvent event{kind};
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
 // A form that logs its handlers into the window's log, so that the order shows.
 class LoggingForm final : public TForm {
   public:
@@ -220,9 +212,9 @@ TEST_F(FormLoopTest, ARecordingHasEveryHandlerWithItsTimeAndErrors) {
 // an open box to close.
 TEST_F(FormLoopTest, ADragRunsTheFormsMouseMoveInTurnAndWaitsForABox) {
     form.paintFails = true;
-    window.duringBox = {pointerEvent(FormEvent::Kind::Drag, 0, 7, 8)};
-    at(10, pointerEvent(FormEvent::Kind::Click, 0, 3, 4));
-    at(10, pointerEvent(FormEvent::Kind::Drag, 0, 5, 4));
+    window.duringBox = {FormEvent::pointer(FormEvent::Kind::Drag, 0, 7, 8)};
+    at(10, FormEvent::pointer(FormEvent::Kind::Click, 0, 3, 4));
+    at(10, FormEvent::pointer(FormEvent::Kind::Drag, 0, 5, 4));
     at(10, keyEvent(vk::Space));
     at(20, FormEvent{FormEvent::Kind::Close});
     loop.run(form);
@@ -237,8 +229,8 @@ TEST_F(FormLoopTest, ADragRunsTheFormsMouseMoveInTurnAndWaitsForABox) {
 TEST_F(FormLoopTest, ARecordingLeavesOutDrags) {
     ReplayRecorder recorder;
     loop.setRecorder(recorder);
-    at(50, pointerEvent(FormEvent::Kind::Click, 1, 3, 4));
-    at(60, pointerEvent(FormEvent::Kind::Drag, 1, 5, 6));
+    at(50, FormEvent::pointer(FormEvent::Kind::Click, 1, 3, 4));
+    at(60, FormEvent::pointer(FormEvent::Kind::Drag, 1, 5, 6));
     at(70, keyEvent(vk::Space));
     at(80, FormEvent{FormEvent::Kind::Close});
     loop.run(form);

@@ -37,22 +37,7 @@ return leaving.defaultPrevented;
 STORE_KEY = 'zarvok.levels'
 
 
-class EditorPageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        test_page.skip_without_site()
-        cls.server = pagedriver.StaticServer(test_page.SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        self.driver = pagedriver.start_browser()
-        self.addCleanup(self.driver.quit)
-        self.walls, self.player = test_page.shipped_level_one()
-        self.log_entries = []
-
+class EditorPageTest(test_page.SiteBrowserTest):
     # ---- The page ----
     def open_page(self, walls=None):
         self.driver.get(self.server.url())

@@ -187,6 +187,25 @@ def skip_without_site():
         raise unittest.SkipTest('no web build in %s (missing %s)' % (SITE, ', '.join(missing)))
 
 
+class SiteBrowserTest(unittest.TestCase):
+    """A fresh browser for each test on the page served from the site folder's root."""
+
+    @classmethod
+    def setUpClass(cls):
+        skip_without_site()
+        cls.server = pagedriver.StaticServer(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        self.driver = pagedriver.start_browser()
+        self.addCleanup(self.driver.quit)
+        self.walls, self.player = shipped_level_one()
+        self.log_entries = []
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

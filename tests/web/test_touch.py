@@ -69,22 +69,7 @@ PAD_START = 9
 PAD_UP = 12
 
 
-class TouchPageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        test_page.skip_without_site()
-        cls.server = pagedriver.StaticServer(test_page.SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        self.driver = pagedriver.start_browser()
-        self.addCleanup(self.driver.quit)
-        self.walls, self.player = test_page.shipped_level_one()
-        self.log_entries = []
-
+class TouchPageTest(test_page.SiteBrowserTest):
     # ---- The page on a device ----
     def emulate(self, width, height, touch=True):
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {

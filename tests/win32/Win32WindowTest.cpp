@@ -48,20 +48,12 @@ FormEvent key(std::uint16_t code, KeyShift held = 0) {
     return event;
 }
 
-FormEvent pointer(FormEvent::Kind kind, int button, int x, int y) {
-    FormEvent event{kind};
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
 FormEvent click(int button, int x, int y) {
-    return pointer(FormEvent::Kind::Click, button, x, y);
+    return FormEvent::pointer(FormEvent::Kind::Click, button, x, y);
 }
 
 FormEvent drag(int button, int x, int y) {
-    return pointer(FormEvent::Kind::Drag, button, x, y);
+    return FormEvent::pointer(FormEvent::Kind::Drag, button, x, y);
 }
 
 SIZE clientSize(HWND window) {
