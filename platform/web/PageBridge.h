@@ -77,14 +77,14 @@ int zarvok_gamepad_reading(int pad, unsigned buttons, int x, int y);
 int zarvok_gamepad_removed(int pad);
 }
 
+namespace zarvok {
+
 // What became of a levels file the editor saved in the page (zarvok_keep_levels).
 namespace KeptLevels {
 inline constexpr int NotWritten = 0;   // the game's folder cannot take it
 inline constexpr int Stored = 1;       // the game plays it, and the browser keeps it
 inline constexpr int ForThisVisit = 2; // the game plays it; the browser keeps nothing for the page
 } // namespace KeptLevels
-
-namespace zarvok {
 
 // The codes zarvok_next_event gives (Page.js's EventCode).
 enum class PageEvent {

@@ -73,9 +73,9 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
 zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
     const std::vector<std::uint8_t> bytes = document.bytes();
     switch (zarvok_keep_levels(bytes.data(), bytes.size())) {
-    case KeptLevels::Stored:
+    case zarvok::KeptLevels::Stored:
         return {true, "Saved in this browser: the game plays it. Download levels keeps a copy."};
-    case KeptLevels::ForThisVisit:
+    case zarvok::KeptLevels::ForThisVisit:
         return {true, "Saved for this visit only (the browser keeps no storage for the page). "
                       "Download levels keeps a copy."};
     default: return {false, "Not saved: the page cannot write the game's levels file."};

@@ -553,6 +553,9 @@ class PageTest(unittest.TestCase):
                     return self.driver.execute_script(PICTURE_AND_CHECK_PLACES)
 
                 self.assertTrue(poll(lambda: overlap() is None, 10), overlap())
+                # The dropped file is kept for the next visit: the next window opens on the
+                # shipped levels without it.
+                self.driver.execute_script('localStorage.clear()')
 
     def test_a_game_error_shows_in_the_box_and_on_the_console_and_the_game_goes_on(self):
         self.open_page()
