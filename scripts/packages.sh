@@ -11,9 +11,13 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils clang libcla
 FRESH_MACHINE_PACKAGES="debootstrap debian-archive-keyring git"
 # The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).
 WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip unzip wixl msitools"
+# The panel's texts are laid out for Liberation Sans: Wine draws the game's Arial with it, and the
+# page asks the browser for it first. The tests of both measure those texts.
+TEXT_TEST_PACKAGES="fonts-liberation2"
+WINDOWS_TEST_PACKAGES="$TEXT_TEST_PACKAGES libgtest-dev libx11-dev xvfb xdotool openbox pkg-config g++"
 # The browser build (web.sh) and its tests in headless Chromium (tests/web/run.sh).
 WEB_PACKAGES="cmake make python3 emscripten"
-WEB_TEST_PACKAGES="chromium chromium-driver python3-selenium"
+WEB_TEST_PACKAGES="$TEXT_TEST_PACKAGES chromium chromium-driver python3-selenium"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.
 # PKG may be "a|b": satisfied by either, and a is the one installed.

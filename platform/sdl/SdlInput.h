@@ -19,6 +19,10 @@ std::optional<std::uint16_t> virtualKey(const SDL_Keysym& key);
 // Mouse buttons numbered as the window toolkit does: 0 left, 1 right, 2 middle, 3 and 4 extra.
 int toolkitButton(Uint8 button);
 
+// The button a motion's state holds (the level editor paints by dragging), numbered as
+// toolkitButton numbers them; the left one when several are held, none when no button is.
+std::optional<int> dragButton(Uint32 state);
+
 // The modifiers held, from SDL's.
 KeyShift heldShift(Uint16 mod);
 

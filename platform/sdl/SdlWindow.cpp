@@ -6,7 +6,6 @@
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlPointer.h"
 #include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlWindowMode.h"
 #include "platform/sdl/X11Window.h"

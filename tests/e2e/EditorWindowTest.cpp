@@ -1,7 +1,7 @@
 // The level editor in the real window, in a folder named in letters beyond ASCII: a wall clicked
-// into a level, play-tested in the same window, saved and then played by the game; leaving with
-// changes not saved; a levels file that cannot be read; a new file. The Windows build runs these
-// too, under Wine (tests/win32/e2e).
+// into a level, play-tested in the same window, saved and then played by the game; a line of
+// walls painted by dragging; leaving with changes not saved; a levels file that cannot be read;
+// a new file. The Windows build runs these too, under Wine (tests/win32/e2e).
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,13 @@ Box cellBox(Cell cell) {
     const int left = FieldOrigin + cell.col * CellSize;
     const int top = FieldOrigin + cell.row * CellSize;
     return {left, top, left + CellSize, top + CellSize};
+}
+
+// Where xdotool moves the pointer to point at the cell's middle in the window: its arguments.
+std::vector<std::string> pointAt(XClient::WindowId window, Cell cell) {
+    const Box box = cellBox(cell);
+    return {"mousemove", "--window", std::to_string(window),
+            std::to_string(box.left + CellSize / 2), std::to_string(box.top + CellSize / 2)};
 }
 
 // A cell without its outer ring of pixels: where both draw a wall.
@@ -249,11 +256,9 @@ class EditorWindowTest : public ::testing::Test {
     // Clicks the new wall's cell with the left button, the tool being the wall, and waits until
     // the editor shows the wall and that the file is not saved.
     void clickInTheNewWall(XClient::WindowId window) {
-        const Box cell = cellBox(NewWall);
-        ASSERT_TRUE(
-            xdotool(xvfb_->display(), {"mousemove", "--window", std::to_string(window),
-                                       std::to_string(cell.left + CellSize / 2),
-                                       std::to_string(cell.top + CellSize / 2), "click", "1"}));
+        std::vector<std::string> click = pointAt(window, NewWall);
+        click.insert(click.end(), {"click", "1"});
+        ASSERT_TRUE(xdotool(xvfb_->display(), click));
         ASSERT_TRUE(comesToShow(window,
                                 [](const Snapshot& shot) {
                                     return editorShowsWall(shot, NewWall) &&
@@ -336,6 +341,44 @@ TEST_F(EditorWindowTest, AClickedWallIsPlayTestedInTheSameWindowSavedAndPlayedBy
     EXPECT_TRUE(comesToShow(waitForWindow(GameCaption, "game"), showsLevelOneWithTheNewWall))
         << "the game does not show the saved level; stderr:\n"
         << errors("game");
+}
+
+// The left button held down across a row lays a wall in every cell it crosses, however few of
+// the pointer's moves the window reports: here it jumps over cells. Ctrl+S saves the line.
+TEST_F(EditorWindowTest, ALeftDragLaysAWallInEveryCellItCrossesAndIsSaved) {
+    const int row = 3; // empty in level 1
+    const Cell first{row, 1};
+    const Cell jumpedTo{row, 4};
+    const Cell last{row, 8};
+    Rows stroked = LevelOne;
+    for (int col = first.col; col <= last.col; ++col) stroked = withWall(stroked, {row, col});
+    const std::unique_ptr<ChildProcess> editor = startEditor();
+    const XClient::WindowId window = waitForEditorOnLevelOne();
+
+    std::vector<std::string> drag = pointAt(window, first);
+    drag.insert(drag.end(), {"mousedown", "1"});
+    for (const Cell cell : {jumpedTo, last}) {
+        const std::vector<std::string> move = pointAt(window, cell);
+        drag.insert(drag.end(), move.begin(), move.end());
+    }
+    drag.insert(drag.end(), {"mouseup", "1"});
+    ASSERT_TRUE(xdotool(xvfb_->display(), drag));
+    EXPECT_TRUE(comesToShow(window,
+                            [&](const Snapshot& shot) {
+                                for (int col = first.col; col <= last.col; ++col)
+                                    if (!editorShowsWall(shot, {row, col})) return false;
+                                return true;
+                            }))
+        << "the window does not show the stroke; stderr:\n"
+        << errors("edit");
+
+    focus(window);
+    press("ctrl+s");
+    EXPECT_TRUE(pollUntil([&] { return readFile(levelsPath()) == levelsFile(stroked); }, Timeout))
+        << "the file reads:\n"
+        << readFile(levelsPath());
+    press("Escape");
+    EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
 }
 
 // Leaving with changes not saved, by Esc or by the window's close button: the first time the

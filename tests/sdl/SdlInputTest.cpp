@@ -5,7 +5,6 @@
 #include "platform/sdl/SdlInput.h"
 #include "GameKeyTable.h"
 #include "platform/Form.h"
-#include "platform/sdl/SdlPointer.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ export WINEPREFIX=$PWD/$BUILD_DIR/wine
 export WINEDEBUG=-all
 
 # shellcheck disable=SC2086
-if ! (ensure_packages $WINDOWS_PACKAGES libgtest-dev libx11-dev xvfb xdotool openbox pkg-config g++); then
+if ! (ensure_packages $WINDOWS_PACKAGES $WINDOWS_TEST_PACKAGES); then
     echo "SKIPPED: the Windows tests need Debian's mingw-w64 and Wine packages, which cannot be" \
         "installed here" >&2
     exit 0
@@ -29,12 +29,40 @@ step() {
 
 # The prefix and a wineserver kept alive for the whole run: each start of a Windows program then
 # costs a fraction of a second instead of the seconds a cold Wine takes.
+# Wine's desktop process (explorer.exe) lives on the X display of the program that started it,
+# dies with that display and leaves a few seconds after the last program ends. Each test has an
+# Xvfb of its own, so the next test's game would meet a desktop whose process is gone or going:
+# Wine then waits up to ten seconds at its start, and cannot hand the foreground to the desktop
+# when the game's window loses the X focus, so the game is never deactivated. The desktop
+# therefore gets an X server of its own for the whole run, of the unit tests' screen size (the
+# size Wine gives programs), and a console program that waits there on a pipe nobody writes to
+# keeps it from leaving.
+WINE_DESKTOP_XVFB=
+start_wine_desktop_display() {
+    local ready
+    ready=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+    WINE_DESKTOP_XVFB=$!
+    for _ in $(seq 100); do
+        [ -s "$ready" ] && break
+        sleep 0.1
+    done
+    WINE_DESKTOP_DISPLAY=:$(head -n 1 "$ready")
+    rm -f "$ready"
+    [ "$WINE_DESKTOP_DISPLAY" != : ] || { echo "Xvfb did not start for Wine's desktop" >&2; exit 1; }
+}
 warm_wine() {
     mkdir -p "$WINEPREFIX"
+    start_wine_desktop_display
     wineserver -p 2>/dev/null || true # fails only when one runs already
-    wineboot -i >/dev/null 2>&1 || true
+    DISPLAY=$WINE_DESKTOP_DISPLAY wineboot -i >/dev/null 2>&1 || true
+    exec {WINE_DESKTOP_KEEPER}> >(DISPLAY=$WINE_DESKTOP_DISPLAY exec wine cmd.exe >/dev/null 2>&1)
 }
-stop_wine() { wineserver -k 2>/dev/null || true; }
+stop_wine() {
+    [ -z "${WINE_DESKTOP_KEEPER:-}" ] || exec {WINE_DESKTOP_KEEPER}>&-
+    wineserver -k 2>/dev/null || true
+    [ -z "$WINE_DESKTOP_XVFB" ] || kill "$WINE_DESKTOP_XVFB" 2>/dev/null || true
+}
 trap stop_wine EXIT
 
 step "Wine prefix" warm_wine
@@ -72,12 +100,12 @@ fi
 # - the audio device test picks SDL's driver through SDL_AUDIODRIVER;
 # - uncovering: Wine (as Windows with its compositor) restores a covered window from its own copy
 #   and sends no WM_PAINT;
-# - scaling by a resize from outside: Wine takes the screen's size from the first X server its
-#   wineserver met (the tests start one after another, of several sizes) and never makes a window
-#   larger than that screen, so the picture is centred in a smaller client area than the X
-#   window shows; for the same reason full screen on the 2000 by 1200 screen of the desktop's
-#   full-screen test fills the screen Wine met first (the Windows unit tests check F11 and
-#   Alt+Enter against the screen Wine knows);
+# - scaling by a resize from outside: Wine takes the screen's size from its desktop's X server
+#   (1280 by 1024, above), not from the test's, and never makes a window larger than that screen,
+#   so the picture is centred in a smaller client area than the X window shows; for the same
+#   reason full screen on the 2000 by 1200 screen of the desktop's full-screen test fills the
+#   desktop's screen (the Windows unit tests check F11 and Alt+Enter against the screen Wine
+#   knows);
 # - what only the desktop (SDL) build has: the no-display and offscreen drivers, and the picture
 #   saved at exit for comparison (ZARVOK_SAVE_PICTURE).
 DESKTOP_ONLY_TESTS=(
