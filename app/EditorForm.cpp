@@ -59,14 +59,17 @@ EditorTool toolOfCode(int digit) {
 
 } // namespace
 
+// The editor is never recorded; were it, its whole picture would be compared.
+constexpr ComparedArea WholePicture{.pixels = {0, 0, ClientWidth, ClientHeight}, .skipped = {}};
+
 const TFormDesign EditorDesign{.Caption = "Zarvok!  level editor",
                                .Left = Form1Design.Left,
                                .Top = Form1Design.Top,
                                .ClientWidth = ClientWidth,
                                .ClientHeight = ClientHeight,
                                .ErrorBoxTitle = "Zarvok!",
-                               .ComparedPixels = {0, 0, ClientWidth, ClientHeight},
-                               .UncomparedPixels = {}};
+                               .Compared = WholePicture,
+                               .ComparedInVersion1 = WholePicture};
 
 TEditorForm::TEditorForm(TextRenderer& text, PictureLoader& pictures, LevelEditor& editor,
                          DocumentSaver save, std::string fileName)

@@ -89,12 +89,19 @@ std::optional<Replay> readReplayOrSay(const std::string& path, std::ostream& err
 int replayGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
     const std::optional<Replay> replay = readReplayOrSay(path, err);
     if (!replay) return ReplayUnreadableStatus;
-    ReplayPlayback playback;
+    ReplayPlayback playback(replay->version);
     PlaybackSound sound(media.sound, playback);
     const std::unique_ptr<TForm> form =
         createGame(media, sound, playback, playback, playback, loop);
     return loop.runReplay(*form, *replay,
                           [&](std::size_t step) { playback.startStep(replay->steps[step]); });
+}
+
+// What a game did with its timer's pace in a step, as a replay keeps it.
+std::string describePace(const std::optional<int>& pace) {
+    if (!pace) return "left its timer's pace as it was";
+    if (*pace == 0) return "stopped its timer";
+    return "set its timer to beat every " + std::to_string(*pace) + " ms";
 }
 
 // What differs between a recorded step and the same step played back; empty when nothing.
@@ -106,6 +113,9 @@ std::string difference(const ReplayStep& recorded, const ReplayStep& played,
                (recorded.errors.empty() ? "none" : "\"" + recorded.errors.front() + "\"");
     }
     if (!playback.stepFinished()) return "the game asked for fewer answers than recorded";
+    if (played.pace != recorded.pace)
+        return "the game " + describePace(played.pace) + " where the recorded one " +
+               describePace(recorded.pace);
     if (recorded.picture && played.picture != recorded.picture)
         return "picture " + hex16(played.picture.value_or(0)) + " where the replay has " +
                hex16(*recorded.picture);
@@ -146,11 +156,15 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
     FormLoop loop(window);
     loop.setErrorEcho(nullptr);
     loop.setComparesWithShown(false);
-    ReplayRecorder recorder;
+    ReplayRecorder recorder(replay->version);
     loop.setRecorder(recorder);
     SilentSound silent;
-    ReplayPlayback playback;
-    PlaybackSound sound(silent, playback);
+    ReplayPlayback playback(replay->version);
+    PlaybackSound recordedFailures(silent, playback);
+    // Told of the sounds that fail, the recorder leaves their folders out of the game's errors,
+    // as the recording did.
+    RecordingSound sound(recordedFailures, recorder);
+    ReplayBeatCheck beats(replay->version);
     const std::unique_ptr<TForm> form =
         createGame(GameMedia{text, pictures, silent, playback, playback, playback}, sound, playback,
                    playback, playback, loop);
@@ -162,6 +176,10 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
                                   " ms)";
         if (step.event.kind == FormEvent::Kind::Timer && !timerRuns(form->FormTimer())) {
             err << where << " differs: the timer is off\n";
+            return ReplayDiffersStatus;
+        }
+        if (const std::string early = beats.check(step); !early.empty()) {
+            err << where << " differs: " << early << '\n';
             return ReplayDiffersStatus;
         }
         playback.startStep(step);

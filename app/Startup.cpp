@@ -14,8 +14,8 @@ void TForm1::FormCreate() {
     S.GameDir = currentDirectory();
     openSound(*this, S.GameDir + "\\BOMB.WAV", true);
     S.LevelFile = LevelFileName;
-    S.FieldLeft = 10;
-    S.FieldTop = 10;
+    S.FieldLeft = FieldOrigin;
+    S.FieldTop = FieldOrigin;
     run02();
     services_.random.reseed(services_.clock.seedFromClock());
     run01();

@@ -45,6 +45,14 @@ inline constexpr KeyShift Alt = 2;
 inline constexpr KeyShift Ctrl = 4;
 } // namespace shift
 
+// The part of the picture a replay compares by its pixels: drawn without text, less a part
+// inside it where a text may be written in the platform's font (texts are compared by what they
+// say and where, not by their pixels).
+struct ComparedArea {
+    PixelArea pixels;
+    PixelArea skipped;
+};
+
 // How a form's window first appears: its caption, its place on the screen, the size of its
 // picture, and the title of the boxes that show its errors. Backends read it; the game sets it.
 struct TFormDesign {
@@ -54,10 +62,10 @@ struct TFormDesign {
     int ClientWidth = 0;
     int ClientHeight = 0;
     std::string ErrorBoxTitle;
-    // What a replay compares by its pixels: the part of the picture drawn without text, but for
-    // a part inside it where a text may be written (other texts are compared by what they say).
-    PixelArea ComparedPixels;
-    PixelArea UncomparedPixels;
+    // What a replay's checksum takes of the picture, pixel by pixel.
+    ComparedArea Compared;
+    // What replays of format version 1 took: kept so that they still verify.
+    ComparedArea ComparedInVersion1;
 };
 
 // The base of a window: its picture, caption, timer and the event hooks the loop calls.
@@ -73,8 +81,8 @@ class TForm {
     int Left;
     int Top;
     std::string ErrorBoxTitle;
-    const PixelArea ComparedPixels;
-    const PixelArea UncomparedPixels;
+    const ComparedArea Compared;
+    const ComparedArea ComparedInVersion1;
     int ClientWidth() const { return Canvas.Width(); }
     int ClientHeight() const { return Canvas.Height(); }
 

@@ -215,7 +215,7 @@ bool FormLoop::runHandlerOf(const FormEvent& event) {
 }
 
 // After every handler: the picture shown, the timer and the caption followed, the sound device
-// told whether a game runs, and the picture of a recorded handler recorded.
+// told whether a game runs, and the timer's pace and the picture of a recorded handler recorded.
 void FormLoop::afterHandler(bool recorded) {
     present();
     const TTimer* formTimer = form_->FormTimer();
@@ -225,7 +225,10 @@ void FormLoop::afterHandler(bool recorded) {
         shownCaption_ = form_->Caption;
         backend_.setCaption(shownCaption_);
     }
-    if (recorded) recorder_->picture(pictureChecksum(*form_));
+    if (recorded) {
+        recorder_->pace(timerPace(formTimer));
+        recorder_->picture(pictureChecksum(*form_, comparedAreaOf(*form_, recorder_->version())));
+    }
     form_->Canvas.forgetWrittenTexts();
     if (watch_) watch_();
 }

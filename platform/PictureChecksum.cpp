@@ -49,9 +49,9 @@ void addRow(Fnv1a& hash, const std::uint32_t* row, int left, int right, int y,
 
 } // namespace
 
-std::uint64_t pictureChecksum(const TForm& form) {
+std::uint64_t pictureChecksum(const TForm& form, const ComparedArea& compared) {
     const TCanvas& canvas = form.Canvas;
-    const PixelArea& area = form.ComparedPixels;
+    const PixelArea& area = compared.pixels;
     Fnv1a hash;
     const std::vector<std::uint32_t>& pixels = canvas.pixelData();
     const int left = std::max(0, area.left);
@@ -59,13 +59,17 @@ std::uint64_t pictureChecksum(const TForm& form) {
     const int bottom = std::min(area.bottom, canvas.Height());
     for (int y = std::max(0, area.top); left < right && y < bottom; ++y)
         addRow(hash, pixels.data() + std::size_t(y) * std::size_t(canvas.Width()), left, right, y,
-               form.UncomparedPixels);
+               compared.skipped);
     for (const WrittenText& written : canvas.writtenTexts()) {
         hash.add(std::uint32_t(written.x));
         hash.add(std::uint32_t(written.y));
         hash.add(written.text);
     }
     return hash.value();
+}
+
+const ComparedArea& comparedAreaOf(const TForm& form, int replayVersion) {
+    return replayVersion == 1 ? form.ComparedInVersion1 : form.Compared;
 }
 
 } // namespace zarvok

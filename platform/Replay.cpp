@@ -36,6 +36,9 @@ constexpr std::size_t ReadChunkBytes = 64 * 1024;
 constexpr int MaxButton = 4;
 constexpr int MaxCoordinate = 65535;
 constexpr std::size_t EchoedChars = 24; // of a bad token in a message
+constexpr int FirstVersionWithPace = 2;
+constexpr int FirstVersionWithoutFolders = 2; // sounds kept by their replay names
+constexpr std::string_view NoPaceInVersion1 = "a version 1 replay keeps no pace";
 
 // ---- The pieces of a line: hashes, hex, base64, escaped text ----
 
@@ -193,6 +196,16 @@ std::string echoed(std::string_view token) {
     return "'" + shown + (token.size() > EchoedChars ? "...'" : "'");
 }
 
+// text with every whole occurrence of from replaced by to.
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
 void splitFields(std::string_view line, Fields& fields) {
     fields.clear();
     for (std::size_t start = 0;;) {
@@ -242,6 +255,11 @@ std::string eventProblem(const FormEvent& event) {
         return "the point " + std::to_string(event.x) + " " + std::to_string(event.y) +
                " is not within 0 to 65535";
     return "";
+}
+
+std::string paceProblem(int pace) {
+    if (pace >= 0) return "";
+    return "the pace " + std::to_string(pace) + " is below 0";
 }
 
 bool isTimeOfDay(const TimeOfDay& time) {
@@ -410,21 +428,25 @@ class ReplayParser {
         std::uint64_t version = 0;
         if (fields.size() != 2 || fields[0] != Magic || !wholeNumber(fields[1], version))
             fail("not a Zarvok! replay");
-        if (version != std::uint64_t(ReplayVersion)) {
+        if (version < std::uint64_t(OldestReplayVersion) ||
+            version > std::uint64_t(ReplayVersion)) {
             fail("replay version " + std::to_string(version) +
-                 " is not supported (this game reads version " + std::to_string(ReplayVersion) +
+                 " is not supported (this game reads versions " +
+                 std::to_string(OldestReplayVersion) + " to " + std::to_string(ReplayVersion) +
                  ")");
         }
+        replay_.version = int(version);
     }
 
     void readRecord(const Fields& fields) {
         static constexpr Record Records[] = {
-            {"event", &ReplayParser::readEvent},     {"random", &ReplayParser::readRandom},
-            {"reseed", &ReplayParser::readReseed},   {"seed", &ReplayParser::readSeed},
-            {"time", &ReplayParser::readTime},       {"counter", &ReplayParser::readCounter},
-            {"file", &ReplayParser::readFile},       {"sound", &ReplayParser::readSound},
-            {"data", &ReplayParser::readData},       {"error", &ReplayParser::readError},
-            {"picture", &ReplayParser::readPicture}, {"end", &ReplayParser::readEnd},
+            {"event", &ReplayParser::readEvent},   {"random", &ReplayParser::readRandom},
+            {"reseed", &ReplayParser::readReseed}, {"seed", &ReplayParser::readSeed},
+            {"time", &ReplayParser::readTime},     {"counter", &ReplayParser::readCounter},
+            {"file", &ReplayParser::readFile},     {"sound", &ReplayParser::readSound},
+            {"data", &ReplayParser::readData},     {"error", &ReplayParser::readError},
+            {"pace", &ReplayParser::readPace},     {"picture", &ReplayParser::readPicture},
+            {"end", &ReplayParser::readEnd},
         };
         for (const Record& record : Records) {
             if (record.name != fields[0]) continue;
@@ -558,6 +580,15 @@ class ReplayParser {
         currentStep("an error").errors.push_back(text(fields[1], "message"));
     }
 
+    void readPace(const Fields& fields) {
+        if (replay_.version < FirstVersionWithPace) fail(std::string(NoPaceInVersion1));
+        expectFields(fields, 2, "pace needs the timer's interval in ms (0: stopped)");
+        ReplayStep& step = currentStep("a pace");
+        if (step.pace) fail("the event has a pace already");
+        step.pace = number<int>(fields[1], "pace");
+        check(paceProblem(*step.pace));
+    }
+
     void readPicture(const Fields& fields) {
         expectFields(fields, 2, "picture needs a checksum");
         ReplayStep& step = currentStep("a picture");
@@ -641,7 +672,11 @@ class ReplayWriter {
     explicit ReplayWriter(std::ostream& out) : out_(out) {}
 
     void write(const Replay& replay) {
-        out_ << Magic << ' ' << ReplayVersion << "\n# Zarvok! replay: see docs/REPLAY.md\n";
+        if (replay.version < OldestReplayVersion || replay.version > ReplayVersion)
+            throw ReplayError("replay version " + std::to_string(replay.version) +
+                              " cannot be written");
+        version_ = replay.version;
+        out_ << Magic << ' ' << replay.version << "\n# Zarvok! replay: see docs/REPLAY.md\n";
         std::uint64_t lastMs = 0;
         for (std::size_t index = 0; index < replay.steps.size(); ++index) {
             const ReplayStep& step = replay.steps[index];
@@ -660,6 +695,7 @@ class ReplayWriter {
         for (const ReplayReading& reading : step.readings) writeReading(reading);
         for (const std::string& message : step.errors)
             out_ << "error " << escapeText(message) << '\n';
+        if (step.pace) writePace(*step.pace);
         if (step.picture) out_ << "picture " << hex16(*step.picture) << '\n';
     }
 
@@ -670,6 +706,12 @@ class ReplayWriter {
         if (event.kind == FormEvent::Kind::Click)
             out_ << ' ' << event.button << ' ' << event.x << ' ' << event.y;
         out_ << '\n';
+    }
+
+    void writePace(int pace) {
+        if (version_ < FirstVersionWithPace) fail(std::string(NoPaceInVersion1));
+        check(paceProblem(pace));
+        out_ << "pace " << pace << '\n';
     }
 
     void writeReading(const ReplayReading& reading) {
@@ -727,6 +769,7 @@ class ReplayWriter {
     std::ostream& out_;
     std::unordered_map<std::uint64_t, const Bytes*> written_; // data lines, by hash
     std::size_t stepNumber_ = 0;
+    int version_ = ReplayVersion;
 };
 
 std::string describe(ReplayReading::Kind kind) {
@@ -803,6 +846,15 @@ void saveReplayFile(const std::string& path, const Replay& replay) {
 
 // ---- Recording ----
 
+std::string replaySoundName(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : "\\" + path.substr(separator + 1);
+}
+
+int timerPace(const TTimer* timer) {
+    return timerRuns(timer) && timer->Interval > 0 ? timer->Interval : 0;
+}
+
 void ReplayRecorder::beginStep(const FormEvent& event, std::uint64_t atMs) {
     ReplayStep step;
     step.event = event;
@@ -814,8 +866,38 @@ void ReplayRecorder::reading(const ReplayReading& reading) {
     if (!replay_.steps.empty()) replay_.steps.back().readings.push_back(reading);
 }
 
+void ReplayRecorder::soundFailed(const std::string& path, const std::string& message) {
+    ReplayReading failure = readingOf(ReplayReading::Kind::Sound);
+    failure.name = path;
+    failure.message = message;
+    if (replay_.version >= FirstVersionWithoutFolders) {
+        if (std::find(failedSounds_.begin(), failedSounds_.end(), path) == failedSounds_.end())
+            failedSounds_.push_back(path);
+        // The longest first, so that a path inside a longer one leaves that one whole.
+        std::stable_sort(
+            failedSounds_.begin(), failedSounds_.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        failure.name = replaySoundName(path);
+        failure.message = withoutFolders(message);
+    }
+    reading(failure);
+}
+
 void ReplayRecorder::error(const std::string& message) {
-    if (!replay_.steps.empty()) replay_.steps.back().errors.push_back(message);
+    if (!replay_.steps.empty()) replay_.steps.back().errors.push_back(withoutFolders(message));
+}
+
+void ReplayRecorder::pace(int pace) {
+    if (replay_.version < FirstVersionWithPace || replay_.steps.empty() || pace == lastPace_)
+        return;
+    replay_.steps.back().pace = pace;
+    lastPace_ = pace;
+}
+
+std::string ReplayRecorder::withoutFolders(std::string message) const {
+    for (const std::string& path : failedSounds_)
+        message = replacedAll(std::move(message), path, replaySoundName(path));
+    return message;
 }
 
 void ReplayRecorder::picture(std::uint64_t checksum) {
@@ -865,15 +947,32 @@ std::unique_ptr<Sound> RecordingSound::load(const std::string& path) {
     try {
         return real_.load(path);
     } catch (const EFileError& failure) {
-        ReplayReading reading = readingOf(ReplayReading::Kind::Sound);
-        reading.name = path;
-        reading.message = failure.what();
-        recorder_.reading(reading);
+        recorder_.soundFailed(path, failure.what());
         throw;
     }
 }
 
 // ---- Playback ----
+
+std::string ReplayBeatCheck::check(const ReplayStep& step) {
+    if (version_ < FirstVersionWithPace) return "";
+    if (step.event.kind == FormEvent::Kind::Timer) {
+        if (!schedule_.due(step.atMs)) {
+            const int early = schedule_.waitMs(step.atMs);
+            return early < 0 ? "the timer beat where the replay has it stopped"
+                             : "the timer beat " + std::to_string(early) +
+                                   " ms before it was due at the pace the replay has";
+        }
+        schedule_.fired(step.atMs);
+    }
+    if (step.pace) {
+        TTimer paced;
+        paced.Enabled = *step.pace > 0;
+        paced.Interval = *step.pace;
+        schedule_.update(&paced, step.atMs);
+    }
+    return "";
+}
 
 void ReplayPlayback::startStep(const ReplayStep& step) {
     step_ = &step;
@@ -934,11 +1033,15 @@ void ReplayPlayback::raiseRecordedSoundFailure(const std::string& path) {
     if (!step_ || nextReading_ == step_->readings.size()) return;
     if (step_->readings[nextReading_].kind != ReplayReading::Kind::Sound) return;
     const ReplayReading& reading = take(ReplayReading::Kind::Sound);
-    if (reading.name != path) {
-        throw ReplayMismatch("the game opened the sound " + echoed(path) +
+    const bool withoutFolder = version_ >= FirstVersionWithoutFolders;
+    const std::string name = withoutFolder ? replaySoundName(path) : path;
+    if (reading.name != name) {
+        throw ReplayMismatch("the game opened the sound " + echoed(name) +
                              " where the replay has " + describe(reading));
     }
-    throw EFileError(reading.message, path);
+    // The message names the sound where this game looked for it, as the recorded game's did.
+    throw EFileError(
+        withoutFolder ? replacedAll(reading.message, reading.name, path) : reading.message, path);
 }
 
 std::unique_ptr<Sound> PlaybackSound::load(const std::string& path) {

@@ -4,6 +4,8 @@
 // picture after it. The file format is described in docs/REPLAY.md.
 #include "platform/FormEvent.h"
 #include "platform/Services.h"
+#include "platform/Timer.h"
+#include "platform/TimerSchedule.h"
 
 #include <cstdint>
 #include <istream>
@@ -16,7 +18,10 @@
 
 namespace zarvok {
 
-inline constexpr int ReplayVersion = 1;
+// The format version the game writes. It reads this one and version 1, whose checksums took
+// another part of the picture and which kept no pace and sounds with their folders.
+inline constexpr int ReplayVersion = 2;
+inline constexpr int OldestReplayVersion = 1;
 
 // A replay that cannot be read: what is wrong, with the line it is on.
 class ReplayError : public std::runtime_error {
@@ -55,12 +60,16 @@ struct ReplayStep {
     std::uint64_t atMs = 0; // since the recording started
     std::vector<ReplayReading> readings;
     std::vector<std::string> errors; // messages the game reported, in order
+    // The pace the game set its timer to in this handler, when it changed it: the interval in ms
+    // while the timer runs, 0 when it stopped (version 2 on).
+    std::optional<int> pace;
     std::optional<std::uint64_t> picture;
 
     bool operator==(const ReplayStep&) const = default;
 };
 
 struct Replay {
+    int version = ReplayVersion;
     std::vector<ReplayStep> steps;
     bool operator==(const Replay&) const = default;
 };
@@ -84,17 +93,35 @@ inline constexpr std::size_t MaxReplayFileContent = 16u << 20; // one file the g
 // tiny records would otherwise take many times its size in memory. Hours of play hold fewer.
 inline constexpr std::size_t MaxReplayRecords = 4u << 20;
 
-// Records into a Replay as the loop and the services report.
+// The name a replay keeps a sound by: the game's name of it after its folder ("\ARROW.WAV"),
+// the same in any folder and on every platform.
+std::string replaySoundName(const std::string& path);
+
+// The pace of a timer as a replay keeps it: its interval while it beats, 0 while it does not.
+int timerPace(const TTimer* timer);
+
+// Records into a Replay as the loop and the services report. From version 2 on, a sound that
+// failed is kept by its replay name, and its folder is left out of its message and of the errors
+// after it.
 class ReplayRecorder {
   public:
+    explicit ReplayRecorder(int version = ReplayVersion) { replay_.version = version; }
     void beginStep(const FormEvent& event, std::uint64_t atMs);
     void reading(const ReplayReading& reading);
+    void soundFailed(const std::string& path, const std::string& message);
     void error(const std::string& message);
+    // The timer's pace after the handler: kept when it differs from the last one kept.
+    void pace(int pace);
     void picture(std::uint64_t checksum);
+    int version() const { return replay_.version; }
     const Replay& replay() const { return replay_; }
 
   private:
+    std::string withoutFolders(std::string message) const;
+
     Replay replay_;
+    int lastPace_ = 0;
+    std::vector<std::string> failedSounds_; // their paths, whose folders messages leave out
 };
 
 // Services that pass every call on to the real one and record its answer.
@@ -156,6 +183,21 @@ class RecordingSound final : public SoundDeviceRelay {
     ReplayRecorder& recorder_;
 };
 
+// Holds a replay's timer beats against the paces it records (version 2 on): a beat comes no
+// earlier than the loop's TimerSchedule runs it, one interval after the pace was set and each
+// next one an interval after the one before (or after the beat, when that came late). The times
+// are when handlers began, so the schedule kept here is never later than the recorded game's.
+class ReplayBeatCheck {
+  public:
+    explicit ReplayBeatCheck(int version) : version_(version) {}
+    // What is wrong with the step's time, or an empty string; then takes its pace.
+    std::string check(const ReplayStep& step);
+
+  private:
+    int version_;
+    TimerSchedule schedule_;
+};
+
 // A replay played back: the services hand the game the recorded answers of the step that runs.
 // A call the recording does not have next (another kind, or none left) raises ReplayMismatch:
 // the game took another path than the one recorded.
@@ -166,6 +208,7 @@ class ReplayMismatch : public std::runtime_error {
 
 class ReplayPlayback final : public Clock, public RandomSource, public FileSource {
   public:
+    explicit ReplayPlayback(int version = ReplayVersion) : version_(version) {}
     // The step whose readings the next calls take.
     void startStep(const ReplayStep& step);
     // Whether the running step's readings were all taken.
@@ -184,6 +227,7 @@ class ReplayPlayback final : public Clock, public RandomSource, public FileSourc
   private:
     const ReplayReading& take(ReplayReading::Kind kind);
 
+    int version_;
     const ReplayStep* step_ = nullptr;
     std::size_t nextReading_ = 0;
 };

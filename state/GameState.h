@@ -12,6 +12,7 @@ inline constexpr int MapSize = 13;
 inline constexpr int FirstPlayCell = 2;
 inline constexpr int LastPlayCell = 12;
 inline constexpr int CellSize = 40;
+inline constexpr int FieldOrigin = 10; // FieldLeft and FieldTop: the field's place on the form
 inline constexpr int HalfCell = CellSize / 2; // from a tank's corner to its centre
 inline constexpr int MaxEnemies = 9;          // enemies a level's set-up creates at most
 inline constexpr int EnemySlots = 10;         // rows of the enemy and enemy-shell tables

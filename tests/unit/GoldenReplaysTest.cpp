@@ -1,11 +1,13 @@
 // The golden replays of tests/replays: games recorded through the form's loop (a victory, a
 // defeat, level changes, an error box and its aftermath, a failing idle reset), each carrying
 // the levels file it read. Each plays back with the same pictures here, whatever platform draws
-// the texts; a changed picture or a damaged file is named. scripts/make-golden-replays.sh
-// records them again (after a change that changes what the game draws).
+// the texts; a changed picture, pace or beat, or a damaged file is named. A replay of format
+// version 1 (tests/replays/version-1/) still verifies. scripts/make-golden-replays.sh records
+// them again (after a change that changes what the game draws).
 #include "app/Session.h"
 #include "platform/Replay.h"
 #include "support/GameFixture.h"
+#include "support/GameFolder.h"
 #include "support/ScriptedWindow.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,14 @@ TEST_F(GoldenReplays, EachPlaysBackWithTheRecordedPictures) {
     }
 }
 
+TEST_F(GoldenReplays, AVersionOneReplayStillVerifies) {
+    const fs::path path = GoldenFolder / "version-1" / "victory.txt";
+    ASSERT_TRUE(readText(path).starts_with("zarvok-replay 1\n"));
+    const Verified verified = verify(path);
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    EXPECT_EQ(verified.err, "");
+}
+
 class DamagedGolden : public GameFixture {
   protected:
     void SetUp() override {
@@ -112,6 +122,62 @@ TEST_F(DamagedGolden, ALevelsFileThatDiffersChangesTheGame) {
     EXPECT_NE(verified.err.find("differs"), std::string::npos) << verified.err;
 }
 
+// Every levels file the replay holds, changed by change.
+std::string withLevelsFilesChanged(const fs::path& path,
+                                   const std::function<void(std::string&)>& change) {
+    Replay replay = readReplayFile(path.string());
+    for (ReplayStep& step : replay.steps)
+        for (ReplayReading& reading : step.readings)
+            if (reading.kind == ReplayReading::Kind::File && reading.content) {
+                std::string text(reading.content->begin(), reading.content->end());
+                change(text);
+                reading.content =
+                    std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
+            }
+    std::ostringstream changed;
+    writeReplay(changed, replay);
+    return changed.str();
+}
+
+TEST_F(DamagedGolden, AGameAtAnotherPaceIsNamedAtTheEventThatSetIt) {
+    // The levels file's timer interval doubled: every picture would be the same, but the game
+    // beats at half the pace the recording shows.
+    const std::string slower =
+        withLevelsFilesChanged(GoldenFolder / "victory.txt", [](std::string& levels) {
+            const std::string interval = "Timer interval\n15\n";
+            ASSERT_TRUE(levels.starts_with(interval));
+            levels.replace(0, interval.size(), "Timer interval\n30\n");
+        });
+    const Verified verified = verifyChanged(slower);
+    EXPECT_EQ(verified.status, ReplayDiffersStatus);
+    EXPECT_NE(verified.err.find(" (key 13 at "), std::string::npos) << verified.err;
+    EXPECT_NE(verified.err.find("differs: the game set its timer to beat every 30 ms where the "
+                                "recorded one set its timer to beat every 15 ms"),
+              std::string::npos)
+        << verified.err;
+}
+
+TEST_F(DamagedGolden, ABeatEarlierThanThePaceAllowsIsNamed) {
+    // A beat moved to 1 ms after the one before it, well into the game: the game on record
+    // could not beat so fast.
+    Replay replay = readReplayFile((GoldenFolder / "victory.txt").string());
+    const auto isBeat = [&replay](std::size_t i) {
+        return replay.steps[i].event.kind == FormEvent::Kind::Timer;
+    };
+    std::size_t moved = replay.steps.size() / 2;
+    while (moved < replay.steps.size() && !(isBeat(moved) && isBeat(moved - 1))) ++moved;
+    ASSERT_LT(moved, replay.steps.size());
+    replay.steps[moved].atMs = replay.steps[moved - 1].atMs + 1;
+    std::ostringstream changed;
+    writeReplay(changed, replay);
+    const Verified verified = verifyChanged(changed.str());
+    EXPECT_EQ(verified.status, ReplayDiffersStatus);
+    EXPECT_NE(verified.err.find("replay: event " + std::to_string(moved + 1) + " (timer at "),
+              std::string::npos)
+        << verified.err;
+    EXPECT_NE(verified.err.find("before it was due"), std::string::npos) << verified.err;
+}
+
 TEST_F(DamagedGolden, ATruncatedReplayIsRefusedWithOneMessage) {
     const Verified verified = verifyChanged(text.substr(0, text.size() / 2));
     EXPECT_EQ(verified.status, ReplayUnreadableStatus);
@@ -153,10 +219,23 @@ TEST_P(SoundFailureReplay, IsRecordedAndPlaysBackWithTheSameBox) {
     EXPECT_EQ(failed->readings.back().kind, ReplayReading::Kind::Sound);
     EXPECT_EQ(failed->readings.back().message, failed->errors.front());
 
+    EXPECT_EQ(failed->readings.back().name.front(), '\\') << "kept without its folder";
     saveReplayFile("sound.txt", replay);
     EXPECT_EQ(readReplayFile("sound.txt"), replay) << "the sound's line reads back";
     const Verified verified = verify("sound.txt");
     EXPECT_EQ(verified.status, 0) << verified.err;
+
+    // In another folder, named beyond ASCII, where the sound is missing as well.
+    GameFolder elsewhere(ZARVOK_GAME_DIR_PATH);
+    const fs::path other = elsewhere.path() / "Spiele Jörg";
+    fs::create_directory(other);
+    for (const fs::directory_entry& file : fs::directory_iterator(elsewhere.path()))
+        if (file.is_regular_file()) fs::copy_file(file.path(), other / file.path().filename());
+    if (*GetParam().removedFile) fs::remove(other / GetParam().removedFile);
+    fs::copy_file("sound.txt", other / "sound.txt");
+    const WorkingDirectory there(other);
+    const Verified elsewhereVerified = verify("sound.txt");
+    EXPECT_EQ(elsewhereVerified.status, 0) << elsewhereVerified.err;
 }
 
 std::string soundFailureName(const ::testing::TestParamInfo<SoundFailure>& failure) {

@@ -178,7 +178,7 @@ TEST(ReplayFile, EveryKindOfRecordReadsBackEqual) {
     const Replay replay = everyKindOfRecord();
     const std::string text = written(replay);
     EXPECT_EQ(readText(text), replay);
-    EXPECT_TRUE(text.starts_with("zarvok-replay 1\n# Zarvok! replay: see docs/REPLAY.md\n"));
+    EXPECT_TRUE(text.starts_with("zarvok-replay 2\n# Zarvok! replay: see docs/REPLAY.md\n"));
     EXPECT_TRUE(text.ends_with("\nend 6\n"));
     EXPECT_EQ(countOf(text, "\ndata "), 2u) << "one data line per distinct content:\n" << text;
     EXPECT_EQ(text.find('\r'), std::string::npos) << "control characters are escaped";
@@ -219,7 +219,8 @@ Replay documentedReplay() {
                                {seedReading(Kind::Seed, 42), seedReading(Kind::Reseed, 42),
                                 fileReading("ZARVOK!.TXT", "abc"), counterReading(1600000000000)});
     create.picture = 0xdeadbeefull;
-    ReplayStep key = stepOf(keyEvent(37), 2400);
+    ReplayStep key = stepOf(keyEvent(13), 2400);
+    key.pace = 15;
     key.picture = 0x0c1d2e3f40516273ull;
     ReplayStep timer =
         stepOf(eventOf(FormEvent::Kind::Timer), 2415, {randomReading(0.25), randomReading(0.9)});
@@ -300,10 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"garbage", Garbage + "\n" + Garbage, "line 1: not a Zarvok! replay"},
         Damaged{"a header of a million digits", "zarvok-replay " + MillionDigits,
                 "line 1: not a Zarvok! replay"},
-        Damaged{"another version", "zarvok-replay 2\nend 0\n",
-                "line 1: replay version 2 is not supported (this game reads version 1)"},
+        Damaged{"another version", "zarvok-replay 3\nend 0\n",
+                "line 1: replay version 3 is not supported (this game reads versions 1 to 2)"},
         Damaged{"version zero", "zarvok-replay 0\n",
-                "line 1: replay version 0 is not supported (this game reads version 1)"},
+                "line 1: replay version 0 is not supported (this game reads versions 1 to 2)"},
         Damaged{"truncated", head("event 0 create\nseed 1\n"),
                 "line 4: the replay ends without its end line (it is truncated)"},
         Damaged{"header only", head(""),
