@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "platform/PixmapFile.h"
-#include "platform/Replay.h"
+#include "platform/ReplayPlayback.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/FileError.h"
 #include "platform/PictureChecksum.h"
-#include "platform/Replay.h"
+#include "platform/ReplayRecording.h"
 
 #include <algorithm>
 #include <iostream>

@@ -4,7 +4,7 @@
 #include "platform/DiskFiles.h"
 #include "platform/FileError.h"
 #include "platform/FilePath.h"
-#include "platform/Replay.h"
+#include "platform/ReplayPlayback.h"
 
 #include <gtest/gtest.h>
 

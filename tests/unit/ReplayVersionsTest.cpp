@@ -2,7 +2,7 @@
 // held against it, and sounds kept without the folder they were looked for in; and version 1
 // replays, which have neither, still read and write as they were.
 #include "platform/FileError.h"
-#include "platform/Replay.h"
+#include "platform/ReplayPlayback.h"
 
 #include <gtest/gtest.h>
 
