@@ -35,6 +35,22 @@ bool saveWithBackup(const std::string& path, const std::vector<std::uint8_t>& by
     return error == 0;
 }
 
+// Writes the document over the file at path: the session's first save there keeps the old file
+// as path.bak, later ones leave that .bak alone, so that it stays the file as the session found
+// it. Returns whether path.bak holds that file. Raises FileWriteError; a failed save counts for
+// nothing, and the next one keeps the old file again.
+bool saveKeepingOriginal(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         LevelsSaveTarget& target) {
+    if (target.savedOnce == path) {
+        writeBytes(pathFromUtf8(path), bytes);
+        return target.originalKept;
+    }
+    const bool kept = saveWithBackup(path, bytes);
+    target.savedOnce = path;
+    target.originalKept = kept;
+    return kept;
+}
+
 bool isGameMedia(const fs::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -58,15 +74,14 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // Saves in the player's own folder; returns the file's path there.
-std::string saveInUserFolder(const std::vector<std::uint8_t>& bytes,
-                             const LevelsSaveTarget& target) {
+std::string saveInUserFolder(const std::vector<std::uint8_t>& bytes, LevelsSaveTarget& target) {
     const fs::path folder = pathFromUtf8(target.userFolder);
     std::error_code made;
     fs::create_directories(folder, made);
     if (made) throw FileWriteError(made.message());
     copyGameMedia(target.gameFolder, folder);
     const std::string path = utf8Path(folder / pathFromUtf8(fileNameOf(target.path)));
-    saveWithBackup(path, bytes);
+    saveKeepingOriginal(path, bytes, target);
     return path;
 }
 
@@ -80,14 +95,22 @@ bool inUserFolder(const LevelsSaveTarget& target) {
            fs::weakly_canonical(pathFromUtf8(target.userFolder), ignored);
 }
 
+// What the editor says of a save where the file is: where the file as it was is kept.
+std::string savedMessage(const std::string& name, bool firstSave, bool keptOld) {
+    if (!keptOld) return "Saved " + name + ".";
+    if (firstSave) return "Saved " + name + "; the old one is " + name + ".bak.";
+    return "Saved " + name + "; " + name + ".bak is still the file as the editor found it.";
+}
+
 } // namespace
 
 SaveOutcome saveLevels(const LevelsDocument& document, LevelsSaveTarget& target) {
     const std::vector<std::uint8_t> bytes = document.bytes();
     const std::string name = fileNameOf(target.path);
     try {
-        const bool keptOld = saveWithBackup(target.path, bytes);
-        return {true, "Saved " + name + (keptOld ? "; the old one is " + name + ".bak." : ".")};
+        const bool firstSave = target.savedOnce != target.path;
+        const bool keptOld = saveKeepingOriginal(target.path, bytes, target);
+        return {true, savedMessage(name, firstSave, keptOld)};
     } catch (const FileWriteError& here) {
         if (inUserFolder(target))
             return {false, "Not saved: " + target.path + ": " + here.what() +

@@ -607,7 +607,11 @@ Module.zarvok = (function () {
 
   // ---- The player's own levels, kept in the browser for the next visit ----
   const StoreKey = 'zarvok.levels';
+  // The levels file as the last editing session found it: the page's FILE.bak.
+  const OriginalStoreKey = 'zarvok.levels.bak';
   const levelsLink = document.getElementById('downloadLevels');
+  const originalLink = document.getElementById('downloadOriginalLevels');
+  const originalOffer = document.getElementById('originalLevels');
   const shippedButton = document.getElementById('shippedLevels');
   let ownLevelsName = null; // the name of the player's levels file the game plays, if any
   let shippedBytes = null; // the shipped levels file, read before the player's replaces it
@@ -617,63 +621,87 @@ Module.zarvok = (function () {
     shippedButton.hidden = ownLevelsName === null;
   }
 
+  function offerDownload(link, name, bytes) {
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = name;
+  }
+
   function offerLevels(name, bytes) {
-    if (levelsLink.href) URL.revokeObjectURL(levelsLink.href);
-    levelsLink.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    levelsLink.download = name;
+    offerDownload(levelsLink, name, bytes);
     levelsLink.hidden = false;
   }
 
-  // Keeps the player's levels file for the next visit; false when the browser keeps nothing for
+  function offerOriginalLevels(name, bytes) {
+    offerDownload(originalLink, name + '.bak', bytes);
+    originalOffer.hidden = false;
+  }
+
+  // Keeps a levels file under key for the next visit; false when the browser keeps nothing for
   // the page (storage switched off or full): the file then lasts for this visit.
-  function storeLevels(name, bytes) {
+  function storeLevels(key, name, bytes) {
     try {
-      localStorage.setItem(StoreKey, logic.storedLevels(name, bytes));
+      localStorage.setItem(key, logic.storedLevels(name, bytes));
       return true;
     } catch (error) {
-      console.warn('zarvok: the browser cannot keep your levels file for the next visit: ' + error);
+      console.warn('zarvok: the browser cannot keep ' + name + ' for the next visit: ' + error);
       return false;
     }
   }
 
-  function forgetLevels() {
+  function forgetLevels(key) {
     try {
-      localStorage.removeItem(StoreKey);
+      localStorage.removeItem(key);
     } catch (error) {
       // Nothing was kept where the browser keeps nothing.
     }
   }
 
+  // The levels file kept under key, or null. A damaged one is forgotten, with the warning.
+  function keptLevels(key, damagedWarning) {
+    let text = null;
+    try {
+      text = localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+    if (text === null) return null;
+    const kept = logic.levelsFromStore(text);
+    if (!kept) {
+      console.warn('zarvok: ' + damagedWarning);
+      forgetLevels(key);
+    }
+    return kept;
+  }
+
   // The player's levels file, now in the game's folder: kept, offered as a download, named.
   function keepOwnLevels(name, bytes) {
     ownLevelsName = name;
-    const stored = storeLevels(name, bytes);
+    const stored = storeLevels(StoreKey, name, bytes);
     offerLevels(name, bytes);
     showLevelsName(name);
     return stored;
   }
 
   // Called by the game before it reads its levels file: the file the player gave or saved last
-  // plays again. A damaged one is forgotten, and the shipped file plays.
+  // plays again, and the one the last editing session found is offered. A damaged one is
+  // forgotten, and the shipped file plays.
   function restoreLevels() {
     try {
       shippedBytes = FS.readFile(LevelsFileName);
     } catch (error) {
       shippedBytes = null;
     }
-    let text = null;
-    try {
-      text = localStorage.getItem(StoreKey);
-    } catch (error) {
-      return;
-    }
-    if (text === null) return;
-    const kept = logic.levelsFromStore(text);
-    if (!kept) {
-      console.warn('zarvok: the levels file kept in this browser is damaged; the shipped one plays');
-      forgetLevels();
-      return;
-    }
+    const original = keptLevels(
+      OriginalStoreKey,
+      'the levels file kept in this browser from before editing is damaged; it is forgotten'
+    );
+    if (original) offerOriginalLevels(original.name, original.bytes);
+    const kept = keptLevels(
+      StoreKey,
+      'the levels file kept in this browser is damaged; the shipped one plays'
+    );
+    if (!kept) return;
     FS.writeFile(LevelsFileName, kept.bytes);
     ownLevelsName = kept.name;
     offerLevels(kept.name, kept.bytes);
@@ -686,7 +714,7 @@ Module.zarvok = (function () {
       showBox('Zarvok!', 'The level editor is open: leave it first (Esc).');
       return;
     }
-    forgetLevels();
+    forgetLevels(StoreKey);
     if (shippedBytes) FS.writeFile(LevelsFileName, shippedBytes);
     ownLevelsName = null;
     levelsLink.hidden = true;
@@ -699,6 +727,10 @@ Module.zarvok = (function () {
   const editButton = document.getElementById('editLevels');
   let editing = false;
   let unsaved = false;
+  // The levels file as this editing session found it ({ name, bytes }, or null where there was
+  // none), and whether a save has kept it yet.
+  let sessionOriginal = null;
+  let originalKept = false;
 
   editButton.addEventListener('click', () => {
     if (editing || !gameRuns()) return;
@@ -724,6 +756,10 @@ Module.zarvok = (function () {
   }
 
   function showEditor(shown) {
+    if (shown) {
+      sessionOriginal = levelsFileNow();
+      originalKept = false;
+    }
     editing = shown;
     editButton.hidden = shown;
     document.body.classList.toggle('editing', shown);
@@ -731,12 +767,30 @@ Module.zarvok = (function () {
     canvas.focus();
   }
 
+  function levelsFileNow() {
+    try {
+      return { name: ownLevelsName || LevelsFileName, bytes: FS.readFile(LevelsFileName) };
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The session's first save keeps the levels file as the session found it, as the desktop's
+  // FILE.bak; later saves leave it, so that it stays the author's original. Where the browser
+  // could not keep it, the next save tries again; it is offered for this visit all the same.
+  function keepSessionOriginal() {
+    if (originalKept || !sessionOriginal) return;
+    originalKept = storeLevels(OriginalStoreKey, sessionOriginal.name, sessionOriginal.bytes);
+    offerOriginalLevels(sessionOriginal.name, sessionOriginal.bytes);
+  }
+
   function setUnsaved(changed) {
     unsaved = changed;
   }
 
   // What the editor saved: written as the game's levels file (the next game plays it), kept, and
-  // offered as a download. Returns what became of it (KeptLevels, PageBridge.h).
+  // offered as a download; the session's first save keeps the file as the session found it.
+  // Returns what became of it (KeptLevels, PageBridge.h).
   const KeptLevels = { notWritten: 0, stored: 1, forThisVisit: 2 };
   function keepLevels(bytes) {
     try {
@@ -745,6 +799,7 @@ Module.zarvok = (function () {
       console.error('zarvok: the levels file cannot be written: ' + error);
       return KeptLevels.notWritten;
     }
+    keepSessionOriginal();
     const stored = keepOwnLevels(ownLevelsName || LevelsFileName, bytes);
     return stored ? KeptLevels.stored : KeptLevels.forThisVisit;
   }

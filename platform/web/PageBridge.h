@@ -35,10 +35,11 @@ void zarvok_show_ended();
 // offers as a download.
 void zarvok_offer_replay(const char* text, std::size_t length);
 
-// The level editor: shown (1) or left (0); whether it has changes not saved, which the page asks
-// about before it is left; and a saved levels file (length bytes), which the page writes as the
-// game's levels file, keeps in the browser's storage for the next visit and offers as a download
-// (returns a KeptLevels).
+// The level editor: shown (1, which starts an editing session) or left (0); whether it has
+// changes not saved, which the page asks about before it is left; and a saved levels file (length
+// bytes), which the page writes as the game's levels file, keeps in the browser's storage for the
+// next visit and offers as a download (returns a KeptLevels). The session's first save also keeps
+// the levels file as the session found it, the page's FILE.bak, and offers it too.
 void zarvok_show_editor(int shown);
 // Puts the levels file the player gave or saved on an earlier visit, if the browser kept one, in
 // place of the game's; called before the game first reads it.

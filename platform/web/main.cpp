@@ -69,7 +69,8 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
 }
 
 // A save in the page: the page writes the game's levels file in its folder (the next game plays
-// it), keeps it in the browser's storage for the next visit and offers it as a download.
+// it), keeps it in the browser's storage for the next visit and offers it as a download; the
+// session's first save keeps the file as the session found it beside it.
 zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
     const std::vector<std::uint8_t> bytes = document.bytes();
     switch (zarvok_keep_levels(bytes.data(), bytes.size())) {

@@ -53,9 +53,10 @@ class WatchedWindow final : public WindowBackend {
     }
 };
 
-FormEvent keyEvent(std::uint16_t key) {
+FormEvent keyEvent(std::uint16_t key, KeyShift held = 0) {
     FormEvent event{FormEvent::Kind::Key};
     event.key = key;
+    event.shift = held;
     return event;
 }
 
@@ -146,6 +147,27 @@ TEST_F(EditorSession, F5PlaysTheLevelBeingEditedFromMemoryAndEscComesBackToTheEd
     EXPECT_LT(window.script.elapsedMs(), GiveUpMs) << "the second Esc left";
     EXPECT_EQ(fileText(folder / "MINE.TXT"), onDisk) << "the play-test wrote no file";
     EXPECT_FALSE(fs::exists(folder / "MINE.TXT.bak"));
+}
+
+// Saves of one editing session: the .bak keeps the file as the editor opened it, and the editor
+// says so after each save, in full on its message line.
+TEST_F(EditorSession, EverySaveOfTheSessionLeavesTheFileAsOpenedInTheBak) {
+    const std::string onDisk = levelFileText(Settings{}, {levelWith({{10, 5, '2'}})});
+    writeFile("MINE.TXT", onDisk);
+    window.script.at(100, clickOnCell(3, 3));
+    window.script.at(150, keyEvent(vk::KeyS, shift::Ctrl));
+    window.script.at(200, clickOnCell(4, 4));
+    window.script.at(250, keyEvent(vk::KeyS, shift::Ctrl));
+    window.script.at(300, keyEvent(vk::Escape));
+    window.script.at(GiveUpMs, FormEvent{FormEvent::Kind::Close});
+
+    EXPECT_EQ(edit(), 0);
+    EXPECT_LT(window.script.elapsedMs(), GiveUpMs) << "Esc left after the save";
+    EXPECT_TRUE(shown("Saved MINE.TXT; the old one is MINE.TXT.bak."));
+    EXPECT_TRUE(shown("Saved MINE.TXT; MINE.TXT.bak is still the file as the editor found it."));
+    EXPECT_EQ(fileText(folder / "MINE.TXT.bak"), onDisk);
+    const LevelsDocument saved = LevelsDocument::fromBytes(bytesOf(fileText(folder / "MINE.TXT")));
+    EXPECT_EQ(rowsOf(saved, 1), levelWith({{10, 5, '2'}, {3, 3, '1'}, {4, 4, '1'}}));
 }
 
 // The program asked to end (a signal) during a play-test ends the program, not only the game.

@@ -1,6 +1,7 @@
-// Saving the edited levels file: written whole with the old one kept as FILE.bak, a failure that
-// leaves the old file as it was and says why, and a folder that cannot be written (an installed
-// game) that sends the file into the player's own folder with the game's pictures and sounds.
+// Saving the edited levels file: written whole with the file as the editing session found it kept
+// as FILE.bak, a failure that leaves the old file as it was and says why, and a folder that cannot
+// be written (an installed game) that sends the file into the player's own folder with the game's
+// pictures and sounds.
 #include "app/LevelsSave.h"
 #include "support/GameFixture.h"
 
@@ -97,7 +98,9 @@ class LevelsSave : public GameFixture {
     const LevelsDocument second = documentOf("second\r\n");
 };
 
-TEST_F(LevelsSave, WritesTheBytesAndKeepsTheOldFileAsBak) {
+// The .bak is the file as the editing session found it: later saves of the session leave it,
+// and the next session's first save keeps the file as that session found it.
+TEST_F(LevelsSave, TheBakKeepsTheFileAsTheSessionFoundIt) {
     writeText(file(), "old\n");
     const SaveOutcome saved = saveLevels(first, target);
     EXPECT_TRUE(saved.saved);
@@ -106,19 +109,71 @@ TEST_F(LevelsSave, WritesTheBytesAndKeepsTheOldFileAsBak) {
     EXPECT_EQ(fileText(levels / "MINE.TXT.bak"), "old\n");
     EXPECT_EQ(target.path, file().string());
 
-    EXPECT_TRUE(saveLevels(second, target).saved);
+    const SaveOutcome again = saveLevels(second, target);
+    EXPECT_TRUE(again.saved);
+    EXPECT_EQ(again.message,
+              "Saved MINE.TXT; MINE.TXT.bak is still the file as the editor found it.");
     EXPECT_EQ(fileText(file()), "second\r\n");
-    EXPECT_EQ(fileText(levels / "MINE.TXT.bak"), "first\n") << "the .bak is the file before";
+    EXPECT_EQ(fileText(levels / "MINE.TXT.bak"), "old\n") << "the file before the session";
     EXPECT_EQ(temporariesIn(levels), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(home / "zarvok")) << "nothing went to the player's folder";
+
+    LevelsSaveTarget nextSession{file().string(), target.userFolder, folder.string()};
+    const SaveOutcome next = saveLevels(first, nextSession);
+    EXPECT_EQ(next.message, "Saved MINE.TXT; the old one is MINE.TXT.bak.");
+    EXPECT_EQ(fileText(levels / "MINE.TXT.bak"), "second\r\n");
 }
 
 TEST_F(LevelsSave, ANewFileIsSavedWithoutABak) {
-    const SaveOutcome saved = saveLevels(first, target);
+    for (const LevelsDocument* document : {&first, &second}) {
+        const SaveOutcome saved = saveLevels(*document, target);
+        EXPECT_TRUE(saved.saved);
+        EXPECT_EQ(saved.message, "Saved MINE.TXT.");
+        EXPECT_FALSE(fs::exists(levels / "MINE.TXT.bak")) << "there was no file to keep";
+    }
+    EXPECT_EQ(fileText(file()), "second\r\n");
+}
+
+// A save that failed keeps nothing for the session: the next one keeps the old file.
+TEST_F(LevelsSave, AfterAFailedFirstSaveTheNextOneKeepsTheOldFile) {
+    writeText(file(), "old\n");
+    fs::create_directories(levels / "MINE.TXT.bak" / "inside");
+    LevelsSaveTarget here{file().string(), std::string(), folder.string()};
+    expectNotSaved(saveLevels(first, here), file().string(), "Is a directory");
+    EXPECT_EQ(fileText(file()), "old\n");
+
+    fs::remove_all(levels / "MINE.TXT.bak");
+    const SaveOutcome saved = saveLevels(second, here);
     EXPECT_TRUE(saved.saved);
-    EXPECT_EQ(saved.message, "Saved MINE.TXT.");
-    EXPECT_EQ(fileText(file()), "first\n");
-    EXPECT_FALSE(fs::exists(levels / "MINE.TXT.bak"));
+    EXPECT_EQ(saved.message, "Saved MINE.TXT; the old one is MINE.TXT.bak.");
+    EXPECT_EQ(fileText(levels / "MINE.TXT.bak"), "old\n");
+    EXPECT_EQ(fileText(file()), "second\r\n");
+}
+
+// A session whose file stops taking saves goes on in the player's own folder: the first save
+// there keeps the file it finds there as that folder's .bak, later ones leave it.
+TEST_F(LevelsSave, TheFirstSaveInThePlayersFolderKeepsTheFileFoundThere) {
+    writeText(file(), "old\n");
+    ASSERT_TRUE(saveLevels(first, target).saved);
+    fs::remove(file());
+    fs::create_directories(file() / "inside"); // the next write cannot replace it
+    fs::create_directory(home / "zarvok");
+    writeText(userFile(), "earlier\n");
+
+    const SaveOutcome moved = saveLevels(second, target);
+    EXPECT_TRUE(moved.saved);
+    EXPECT_TRUE(moved.message.ends_with("saved to " + userFile().string() + ".")) << moved.message;
+    EXPECT_EQ(target.path, userFile().string());
+    EXPECT_EQ(fileText(userFile()), "second\r\n");
+    EXPECT_EQ(fileText(home / "zarvok" / "MINE.TXT.bak"), "earlier\n");
+    EXPECT_EQ(fileText(levels / "MINE.TXT.bak"), "old\n");
+
+    const SaveOutcome again = saveLevels(first, target);
+    EXPECT_EQ(again.message,
+              "Saved MINE.TXT; MINE.TXT.bak is still the file as the editor found it.");
+    EXPECT_EQ(fileText(userFile()), "first\n");
+    EXPECT_EQ(fileText(home / "zarvok" / "MINE.TXT.bak"), "earlier\n");
+    EXPECT_EQ(temporariesIn(home / "zarvok"), std::vector<std::string>{});
 }
 
 // A file that cannot be written where the player's own folder is its folder: there is nowhere
@@ -214,12 +269,13 @@ TEST_F(LevelsSaveReadOnlyFolder, SavesIntoThePlayersFolderWithThePicturesAndSoun
     }
     EXPECT_FALSE(fs::exists(home / "zarvok" / "MINE.TXT.bak")) << "no old file there to keep";
 
-    // The next save goes there directly, keeping the one before.
+    // The next save goes there directly; the session's first save there found no file, and the
+    // installed one is the original, so it keeps none.
     const SaveOutcome again = saveLevels(second, target);
     EXPECT_TRUE(again.saved);
-    EXPECT_EQ(again.message, "Saved MINE.TXT; the old one is MINE.TXT.bak.");
+    EXPECT_EQ(again.message, "Saved MINE.TXT.");
     EXPECT_EQ(fileText(userFile()), "second\r\n");
-    EXPECT_EQ(fileText(home / "zarvok" / "MINE.TXT.bak"), "first\n");
+    EXPECT_FALSE(fs::exists(home / "zarvok" / "MINE.TXT.bak"));
     EXPECT_EQ(fileText(file()), "old\n");
     EXPECT_EQ(temporariesIn(home / "zarvok"), std::vector<std::string>{});
 }

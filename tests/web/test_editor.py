@@ -1,11 +1,13 @@
 """The level editor in the page, in a real headless Chromium: "Edit levels" opens it on the levels
 file the game plays; a click or a tap paints a cell and a drag every cell it crosses, F5 play-tests the level in the real game and comes
 back, Ctrl+S keeps the file in the browser and offers it as a download, and the game then plays
-it, again after a reload, until the player goes back to the shipped levels. Leaving with changes
-not saved asks first, in the editor and in the browser.
+it, again after a reload, until the player goes back to the shipped levels. The first save of each
+editing session keeps the levels as the session found them, offered as FILE.bak. Leaving with
+changes not saved asks first, in the editor and in the browser.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
 unittest discover -s tests/web -p 'test_*.py'"""
+import json
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -35,6 +37,13 @@ return leaving.defaultPrevented;
 """
 
 STORE_KEY = 'zarvok.levels'
+ORIGINAL_KEY = 'zarvok.levels.bak'
+SAVED_MESSAGE = 'Saved in this browser: the game plays it. Download levels keeps a copy.'
+
+
+def wall_at(lines, cell):
+    """Whether level 1 of a levels file's lines has a wall on cell."""
+    return lines[LEVEL_ONE_LINE + cell[0]][cell[1]] == '1'
 
 
 class EditorPageTest(test_page.SiteBrowserTest):
@@ -108,6 +117,68 @@ class EditorPageTest(test_page.SiteBrowserTest):
         self.assertIsNotNone(text, 'the offered levels file cannot be fetched')
         return link.get_attribute('download'), text.splitlines()
 
+    def stored_levels(self, key):
+        """The levels file the browser keeps under key: its name and its lines, or None."""
+        text = self.driver.execute_script('return localStorage.getItem(arguments[0])', key)
+        if text is None:
+            return None
+        kept = json.loads(text)
+        return kept['name'], kept['data'].splitlines()
+
+    def paint_and_save(self, cell):
+        """Paints a wall on an empty cell of level 1 and saves; returns once the browser keeps
+        the file with it."""
+        self.click_cell(cell)
+        self.assertTrue(poll(lambda: test_page.cell_is_black(read_picture(self.driver), cell)
+                             is False, 10), 'no wall painted on %s' % (cell,))
+        self.press_with_ctrl('s')
+        self.wait_for_message(SAVED_MESSAGE)
+        self.assertTrue(poll(lambda: wall_at(self.stored_levels(STORE_KEY)[1], cell), 10),
+                        'the kept file has no wall on %s' % (cell,))
+
+    def offered_original(self):
+        """The levels file the page offers as the one before the last editing: its name and
+        its lines."""
+        link = self.element('downloadOriginalLevels')
+        self.assertTrue(poll(link.is_displayed, 10), 'no levels from before editing offered')
+        text = self.driver.execute_async_script(test_page.FETCH_TEXT, link.get_attribute('href'))
+        self.assertIsNotNone(text, 'the levels from before editing cannot be fetched')
+        return link.get_attribute('download'), text.splitlines()
+
+    def test_the_first_save_of_each_editing_session_keeps_the_levels_it_found(self):
+        first, second, third = PAINTED, (2, 2), (2, 4)  # empty cells of the shipped level 1
+        self.open_page()
+        self.assertFalse(self.element('downloadOriginalLevels').is_displayed())
+        self.open_editor()
+        self.paint_and_save(first)
+        self.paint_and_save(second)
+        name, shipped = self.stored_levels(ORIGINAL_KEY)
+        self.assertEqual(name, 'ZARVOK!.TXT')
+        self.assertEqual([wall_at(shipped, cell) for cell in (first, second)], [False, False],
+                         'the second save replaced the levels the editor found')
+        self.assertEqual(self.offered_original(), ('ZARVOK!.TXT.bak', shipped))
+
+        # A new session: its first save keeps the file as the last one left it.
+        self.press(Keys.ESCAPE)
+        self.wait_for_game_level(self.walls + [first, second], 'the game after the editor')
+        self.open_editor()
+        self.paint_and_save(third)
+        _, edited = self.stored_levels(ORIGINAL_KEY)
+        self.assertEqual([wall_at(edited, cell) for cell in (first, second, third)],
+                         [True, True, False])
+        self.assertEqual(self.offered_original(), ('ZARVOK!.TXT.bak', edited))
+
+        # Offered after a reload, and kept when the player goes back to the shipped levels.
+        self.press(Keys.ESCAPE)
+        self.wait_for_game_level(self.walls + [first, second, third], 'the game after the editor')
+        self.driver.refresh()
+        self.wait_for_game_level(self.walls + [first, second, third], 'the game after a reload')
+        self.assertEqual(self.offered_original(), ('ZARVOK!.TXT.bak', edited))
+        self.element('shippedLevels').click()
+        self.wait_for_game_level(self.walls, 'the shipped level 1')
+        self.assertEqual(self.stored_levels(ORIGINAL_KEY), ('ZARVOK!.TXT', edited))
+        self.assertEqual(self.console('SEVERE'), [])
+
     def test_a_painted_wall_is_play_tested_saved_kept_after_a_reload_and_given_back(self):
         self.open_page()
         self.open_editor()
@@ -129,8 +200,7 @@ class EditorPageTest(test_page.SiteBrowserTest):
         self.wait_for_message('Play-test of level 1 stopped.')
 
         self.press_with_ctrl('s')
-        self.wait_for_message('Saved in this browser: the game plays it. Download levels keeps '
-                              'a copy.')
+        self.wait_for_message(SAVED_MESSAGE)
         name, lines = self.offered_levels()
         self.assertEqual(name, 'ZARVOK!.TXT')
         self.assertEqual(lines[LEVEL_ONE_LINE + PAINTED[0]][PAINTED[1]], '1')
@@ -217,8 +287,7 @@ class EditorPageTest(test_page.SiteBrowserTest):
                                                                  PAINTED), 10),
                         'no wall painted where the tap was')
         self.tap_picture(530, 293)  # the panel's Save line
-        self.wait_for_message('Saved in this browser: the game plays it. Download levels keeps '
-                              'a copy.')
+        self.wait_for_message(SAVED_MESSAGE)
         self.tap_element(self.control('Leave'))
         self.wait_for_game_level(self.walls + [PAINTED], 'the game after the editor')
         for name in ('Fire', 'Start', 'Stop', 'Sound'):
@@ -283,15 +352,20 @@ class EditorPageTest(test_page.SiteBrowserTest):
         for damaged in ['{"version": 1, "name": "mine.txt"', '{"version": 1, "name": "mine.txt", '
                         '"data": ""}', '{"version": 2, "name": "x", "data": "0"}']:
             with self.subTest(damaged=damaged):
-                self.driver.execute_script('localStorage.setItem(arguments[0], arguments[1])',
-                                           STORE_KEY, damaged)
+                for key in (STORE_KEY, ORIGINAL_KEY):
+                    self.driver.execute_script('localStorage.setItem(arguments[0], arguments[1])',
+                                               key, damaged)
                 self.driver.refresh()
                 self.wait_for_game_level(self.walls, 'the shipped level 1')
                 self.assertEqual(self.element('levelsName').text, 'ZARVOK!.TXT')
-                self.assertIsNone(self.driver.execute_script(
-                    'return localStorage.getItem(arguments[0])', STORE_KEY))
-                self.assertTrue(any('the levels file kept in this browser is damaged' in message
-                                    for message in self.console('WARNING')))
+                self.assertFalse(self.element('downloadOriginalLevels').is_displayed())
+                for key in (STORE_KEY, ORIGINAL_KEY):
+                    self.assertIsNone(self.stored_levels(key), key)
+                warnings = self.console('WARNING')
+                for warning in ('the levels file kept in this browser is damaged',
+                                'the levels file kept in this browser from before editing is '
+                                'damaged'):
+                    self.assertTrue(any(warning in message for message in warnings), warning)
 
 
 if __name__ == '__main__':
