@@ -16,12 +16,20 @@ namespace {
 constexpr int FormTickInterval = 15;
 // 128 is -128 as a signed byte, the only count that a hit turns positive.
 constexpr std::uint8_t LowestSignedByte = 128;
+// Where start-up puts the tank, facing up, when level 1 placed it nowhere: field pixels
+// (320, 320), the map cell 10 on both axes.
+constexpr int StartUpTankCell = 320 / CellSize + FirstPlayCell;
 
 struct Cell {
     int row = 0; // 1..11 as the level author counts them
     int col = 0;
     int line = 0;
 };
+
+// A cell of the map (2..12 on both axes) as the level author counts it.
+Cell authorsCell(int mapRow, int mapCol, int line) {
+    return {mapRow - 1, mapCol - 1, line};
+}
 
 std::string at(const Cell& cell) {
     return "row " + std::to_string(cell.row) + ", column " + std::to_string(cell.col);
@@ -263,6 +271,20 @@ void reportRows(Report& report, int level, const LevelLines& rows) {
     }
 }
 
+// Set-up places the tank only at a player start, giving it the file's lives; without one the
+// tank keeps its place and lives. At start-up no level has placed it yet: start-up puts it on
+// its own cell, facing up, and it has the 0 lives it began with.
+std::string withoutPlayerStart(int level) {
+    const std::string kept =
+        "the tank stays where the last game or level left it, with the lives it had left";
+    if (level != 1) return kept;
+    return "the game starts with the tank at " +
+           at(authorsCell(StartUpTankCell, StartUpTankCell, 0)) +
+           " facing up and no lives: the panel shows \"Live: 0\" and the first hit ends the "
+           "game; after that " +
+           kept;
+}
+
 void reportLevel(Report& report, int level, const LevelLines& rows) {
     MapGrid map{};
     storeLevel(map, rows);
@@ -273,7 +295,7 @@ void reportLevel(Report& report, int level, const LevelLines& rows) {
     for (int row = FirstPlayCell; row <= LastPlayCell; ++row) {
         for (int col = FirstPlayCell; col <= LastPlayCell; ++col) {
             const std::uint8_t code = map[std::size_t(row)][std::size_t(col)];
-            const Cell cell{row - 1, col - 1, rows[std::size_t(row - FirstPlayCell)].number};
+            const Cell cell = authorsCell(row, col, rows[std::size_t(row - FirstPlayCell)].number);
             if (code == CellWall) ++walls;
             if (code == CellPlayerStart) players.push_back(cell);
             if (code == CellEnemyStart) enemies.push_back(cell);
@@ -297,7 +319,7 @@ void reportLevel(Report& report, int level, const LevelLines& rows) {
         report.warn(firstLine, name + " has no enemy start; a game on it cannot be won");
     }
     if (players.empty()) {
-        report.warn(firstLine, name + " has no player start; the tank stays where it was");
+        report.warn(firstLine, name + " has no player start; " + withoutPlayerStart(level));
     }
     for (std::size_t k = 0; k + 1 < players.size(); ++k) {
         report.warn(players[k].line, name + ": the player start at " + at(players[k]) +

@@ -1,6 +1,7 @@
-// The levels-file check says what the game will do with hit points and lives, no less and no
-// more: each value goes through the check and through a headless game (a strike on an enemy, a
-// hit on the player), and the check's verdict must be what the game does.
+// The levels-file check says what the game will do with hit points, lives and a level without a
+// player start, no less and no more: each file goes through the check and through a headless game
+// (a strike on an enemy, a hit on the player, the levels played one after the other), and the
+// check's verdict must be what the game does.
 #include "EnemyFixture.h"
 #include "state/LevelsFileCheck.h"
 
@@ -56,10 +57,16 @@ class CheckAgreesWithGame : public EnemyFixture {
     void hitThePlayer(const Settings& settings) {
         startTwoLevels({7, 7}, {{3, 3}, {11, 3}}, settings);
         state().Stopped = 0;
+        shootAtThePlayer();
+    }
+
+    // A shell of enemy 1 flies right into the tank from two cells to its left, wherever the tank
+    // stands.
+    void shootAtThePlayer() {
         state().SoundOn = 0;
         markAllTanks();
-        state().EShellX[1] = centreOf(5);
-        state().EShellY[1] = centreOf(7);
+        state().EShellX[1] = state().PlayerX + HalfCell - 2 * CellSize;
+        state().EShellY[1] = state().PlayerY + HalfCell;
         state().EShellDir[1] = DirRight;
         state().EShellActive[1] = 1;
         for (int step = 0; step < MaxSteps && state().EShellActive[1] == 1; ++step) {
@@ -67,6 +74,42 @@ class CheckAgreesWithGame : public EnemyFixture {
             form->run13();
         }
         ASSERT_EQ(state().EShellActive[1], 0) << "the shell never ended";
+    }
+
+    // Starts the program (start-up and first paint) on a levels file of this text.
+    void startOn(const std::string& text) {
+        writeFile("ZARVOK!.TXT", text);
+        start();
+        state().FireThreshold = 2.0;
+    }
+
+    // The lives line of the panel, drawn anew.
+    std::string shownLives() {
+        form->Canvas.keepWrittenTexts(true);
+        form->Canvas.forgetWrittenTexts();
+        form->run26();
+        form->Canvas.keepWrittenTexts(false);
+        std::string shown;
+        for (const WrittenText& written : form->Canvas.writtenTexts())
+            if (written.text.starts_with("Live: ")) shown = written.text;
+        return shown;
+    }
+
+    // Drives the running tank up into the cell above, as held Up keys do.
+    void driveUpOneCell() {
+        const int target = state().PlayerY - CellSize;
+        key(vk::Up);
+        key(vk::Up);
+        for (int tick = 0; tick < MaxSteps && state().PlayerY > target; ++tick) ticks(1);
+        ASSERT_EQ(state().PlayerY, target) << "the tank never reached the cell above";
+    }
+
+    bool defeated() { return state().Stopped == 1 && state().Message2 == "Defeat !"; }
+
+    // Where the tank stands, as the check names a cell.
+    std::string tankCellAsTheCheckNamesIt() {
+        return "row " + std::to_string(tankCell(state().PlayerY) - 1) + ", column " +
+               std::to_string(tankCell(state().PlayerX) - 1);
     }
 };
 
@@ -157,6 +200,98 @@ TEST_F(CheckAgreesWithGame, OnWhatTheFirstHitOnThePlayerDoes) {
                   !gameEnded && state().PlayerLives == 127)
             << report.text;
     }
+}
+
+// A level with a player start in the middle of its bottom row and enemies in the top corners,
+// and the same level without the start.
+const LevelRows WithStart = makeLevel({12, 7}, {{2, 2}, {2, 12}});
+
+LevelRows withoutPlayerStart(LevelRows level) {
+    level.back() = std::string(11, '0');
+    return level;
+}
+
+struct NoStartOnLevelOneCase {
+    const char* what;
+    std::string text;
+    int enemies; // the game plays
+};
+
+// Level 1 without a player start: start-up's tank, with the 0 lives it began with; after the
+// defeat a new game keeps the tank where that game left it, with the lives it had left.
+TEST_F(CheckAgreesWithGame, OnWhereTheTankStandsWithoutAPlayerStartOnLevelOne) {
+    const NoStartOnLevelOneCase cases[] = {
+        {"a second level with a start",
+         levelFileText({}, {withoutPlayerStart(WithStart), WithStart}), 2},
+        {"the file ends with the first row of level 1",
+         levelFileText({}, {}) + WithStart.front() + "\n", 2},
+    };
+    for (const NoStartOnLevelOneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOn(c.text);
+        const CheckReport report = check();
+        EXPECT_EQ(report.status, CheckWarnings);
+        EXPECT_EQ(state().EnemyCount, c.enemies);
+        EXPECT_TRUE(report.says(":15: level 1: 0 walls, 0 invisible obstacles, " +
+                                std::to_string(c.enemies) + " enemies, no player start\n"))
+            << report.text;
+        EXPECT_FALSE(report.says("the file holds no level")) << report.text;
+
+        EXPECT_EQ(state().PlayerDir, DirUp);
+        EXPECT_EQ(shownLives(), "Live: 0");
+        EXPECT_TRUE(report.says(":15: warning: level 1 has no player start; the game starts "
+                                "with the tank at " +
+                                tankCellAsTheCheckNamesIt() +
+                                " facing up and no lives: the panel shows \"" + shownLives() +
+                                "\" and the first hit ends the game; after that the tank stays "
+                                "where the last game or level left it, with the lives it had "
+                                "left\n"))
+            << report.text;
+        newGame();
+        EXPECT_EQ(shownLives(), "Live: 0") << "a new game gives no lives";
+        driveUpOneCell();
+        shootAtThePlayer();
+        EXPECT_TRUE(defeated());
+
+        const int x = state().PlayerX;
+        const int y = state().PlayerY;
+        const int livesLeft = state().PlayerLives;
+        newGame();
+        EXPECT_EQ(state().PlayerX, x);
+        EXPECT_EQ(state().PlayerY, y);
+        EXPECT_EQ(state().PlayerLives, livesLeft);
+    }
+}
+
+// A later level without a player start: the tank keeps the place and the lives the game on the
+// level before left it.
+TEST_F(CheckAgreesWithGame, OnWhereTheTankStandsWithoutAPlayerStartOnALaterLevel) {
+    startOn(levelFileText({}, {WithStart, withoutPlayerStart(WithStart)}));
+    const CheckReport report = check();
+    EXPECT_TRUE(report.says(":27: warning: level 2 has no player start; the tank stays where the "
+                            "last game or level left it, with the lives it had left\n"))
+        << report.text;
+    EXPECT_FALSE(report.says("level 1 has no player start")) << report.text;
+
+    newGame();
+    driveUpOneCell();
+    shootAtThePlayer();
+    ASSERT_FALSE(defeated());
+    key(vk::Escape);
+    const int x = state().PlayerX;
+    const int y = state().PlayerY;
+    const int lives = state().PlayerLives;
+    EXPECT_EQ(lives, 2);
+
+    key(vk::Prior);
+    ASSERT_EQ(state().Level, 2);
+    EXPECT_EQ(state().PlayerX, x);
+    EXPECT_EQ(state().PlayerY, y);
+    EXPECT_EQ(state().PlayerLives, lives);
+    newGame();
+    EXPECT_EQ(state().PlayerX, x);
+    EXPECT_EQ(state().PlayerY, y);
+    EXPECT_EQ(shownLives(), "Live: " + std::to_string(lives));
 }
 
 } // namespace

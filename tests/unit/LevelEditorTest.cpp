@@ -168,8 +168,8 @@ TEST(LevelEditorRules, TheEmptyToolEmptiesEvenThePlayerStart) {
     LevelEditor editor(documentOf({levelWith({{10, 5, '2'}, {0, 0, '3'}})}));
     EXPECT_TRUE(editor.paint(10, 5, EditorTool::Empty));
     EXPECT_EQ(editedRows(editor, 1), levelWith({{0, 0, '3'}}));
-    EXPECT_EQ(editor.warningsForLevel().front().text,
-              "level 1 has no player start; the tank stays where it was");
+    EXPECT_TRUE(editor.warningsForLevel().front().text.starts_with("level 1 has no player start;"))
+        << editor.warningsForLevel().front().text;
 }
 
 // Space: empty, wall, player start, enemy, empty again; an enemy the level has no room for is

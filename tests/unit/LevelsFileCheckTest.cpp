@@ -104,12 +104,21 @@ TEST_F(LevelsFileCheck, ReportsEachMistakeAtItsLineWithTheExitStatus) {
           "first nine count",
           "L.TXT:16: warning: level 1, row 2 has 10 characters; the missing ones read as empty "
           "cells"}},
-        {"no player start",
+        {"no player start on level 2",
          levelFileText(plain, {Open, withRow(Open, 11, "")}),
          CheckWarnings,
          {"L.TXT:37: warning: level 2, row 11 has 0 characters; the missing ones read as empty "
           "cells",
-          "L.TXT:27: warning: level 2 has no player start; the tank stays where it was"}},
+          "L.TXT:27: warning: level 2 has no player start; the tank stays where the last game or "
+          "level left it, with the lives it had left"}},
+        {"no player start on level 1",
+         levelFileText(plain, {withRow(Open, 11, "00000000000"), Open}),
+         CheckWarnings,
+         {"L.TXT:15: level 1: 0 walls, 0 invisible obstacles, 2 enemies, no player start",
+          "L.TXT:15: warning: level 1 has no player start; the game starts with the tank at row "
+          "9, column 9 facing up and no lives: the panel shows \"Live: 0\" and the first hit "
+          "ends the game; after that the tank stays where the last game or level left it, with "
+          "the lives it had left"}},
         {"no enemy",
          levelFileText(plain, {Open, withRow(Open, 1, "0")}),
          CheckWarnings,
@@ -158,6 +167,14 @@ TEST_F(LevelsFileCheck, ReportsEachMistakeAtItsLineWithTheExitStatus) {
           "L.TXT:8: warning: enemy hit points: \"4294967298\" does not fit in 32 bits; the game "
           "reads it as 2",
           "L.TXT:8: enemy hit points: 2"}},
+        {"a fire threshold of exactly 1",
+         levelFileText({"15", "1", "100", "2", "3"}, {Open, Open}),
+         CheckWarnings,
+         {"L.TXT:4: warning: enemy fire threshold 1 is 1 or more; enemies never fire"}},
+        {"a fire threshold just below 1",
+         levelFileText({"15", "0.99", "100", "2", "3"}, {Open, Open}),
+         CheckClean,
+         {"L.TXT:4: enemy fire threshold: 0.99 (an enemy fires at 1% of its chances)"}},
         {"a decimal comma and wrapped lives",
          levelFileText({"fast", "0,95", "100", "2", "-1"}, {Open, Open}),
          CheckWarnings,
@@ -165,6 +182,13 @@ TEST_F(LevelsFileCheck, ReportsEachMistakeAtItsLineWithTheExitStatus) {
           "0",
           "L.TXT:4: warning: enemy fire threshold 0 is 0 or less; enemies fire at every chance",
           "L.TXT:10: warning: player lives -1 keeps its low 8 bits: 255"}},
+        {"the settings and the first row of level 1",
+         levelFileText(plain, {}) + Open.front() + "\n",
+         CheckWarnings,
+         {"L.TXT:15: level 1: 0 walls, 0 invisible obstacles, 2 enemies, no player start",
+          "L.TXT:16: warning: level 1, row 2: the file ends before it; read as 11 empty cells",
+          "L.TXT:15: warning: the panel shows \"Zarvok ! (0)\" (the whole part of (lines - 16) / "
+          "11, with 15 lines) but the file holds 1 level; level 1 still plays"}},
         {"an empty file",
          "",
          CheckWarnings,
