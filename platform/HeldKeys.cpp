@@ -15,9 +15,11 @@ void HeldKeyRepeat::release(std::uint16_t key, HoldSource source) {
     if (held_ && held_->key == key && held_->source == source) held_.reset();
 }
 
+// The next repeat comes a whole interval after this one, however late this one is: after a
+// long handler the held key is given once, not once for every repeat it missed.
 std::optional<std::uint16_t> HeldKeyRepeat::due(std::uint64_t nowMs) {
     if (!held_ || nowMs < held_->nextAt) return std::nullopt;
-    held_->nextAt = std::max(held_->nextAt + HeldKeyRepeatIntervalMs, nowMs + 1);
+    held_->nextAt = nowMs + HeldKeyRepeatIntervalMs;
     return held_->key;
 }
 

@@ -18,7 +18,8 @@ class HeldKeyRepeat {
     void press(std::uint16_t key, HoldSource source, std::uint64_t nowMs);
     void release(std::uint16_t key, HoldSource source);
     void releaseAll() { held_.reset(); }
-    // The held key when its repeat has fallen due; repeats missed while busy are not made up.
+    // The held key when its repeat has fallen due; repeats missed while busy are not made up:
+    // the next one comes a whole interval later.
     std::optional<std::uint16_t> due(std::uint64_t nowMs);
     // Milliseconds until the next repeat (0 when due), or -1 while nothing is held.
     int waitMs(std::uint64_t nowMs) const;

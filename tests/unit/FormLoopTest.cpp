@@ -37,7 +37,7 @@ class LoggingForm final : public TForm {
     TTimer timer;
     bool paintFails = false;
     std::string missingFile; // when given, the paint fails to read it
-    int pacedFrames = 0;     // frames each key's handler paces
+    int pacedFrames = 0;     // frames the Space key's handler paces, as a strike's discs do
 
     void FormCreate() override { note("create"); }
     void FormPaint() override {
@@ -50,7 +50,8 @@ class LoggingForm final : public TForm {
         note("key " + std::to_string(key));
         if (key == vk::Return) timer.Enabled = true;
         if (key == 'C') Caption = "Changed";
-        for (int frame = 0; frame < pacedFrames; ++frame) presenter_.presentPacedFrame();
+        if (key == vk::Space)
+            for (int frame = 0; frame < pacedFrames; ++frame) presenter_.presentPacedFrame();
     }
     void FormMouseDown(int button, int x, int y) override {
         note("click " + pointer(button, x, y));
@@ -69,6 +70,14 @@ class LoggingForm final : public TForm {
     FramePresenter& presenter_;
 };
 
+// The handlers and boxes of a window's log, without the presents.
+std::vector<std::string> handlersIn(const ScriptedWindow& window) {
+    std::vector<std::string> shown;
+    for (const std::string& line : window.log)
+        if (!line.starts_with("present") && line != "open" && line != "show") shown.push_back(line);
+    return shown;
+}
+
 class FormLoopTest : public ::testing::Test {
   protected:
     ScriptedWindow window;
@@ -77,14 +86,7 @@ class FormLoopTest : public ::testing::Test {
 
     void SetUp() override { loop.setErrorEcho(nullptr); }
     void at(std::uint64_t ms, const FormEvent& event) { window.at(ms, event); }
-    // The handlers and boxes of the log, without the presents.
-    std::vector<std::string> handlers() const {
-        std::vector<std::string> shown;
-        for (const std::string& line : window.log)
-            if (!line.starts_with("present") && line != "open" && line != "show")
-                shown.push_back(line);
-        return shown;
-    }
+    std::vector<std::string> handlers() const { return handlersIn(window); }
 };
 
 TEST_F(FormLoopTest, InputComesBeforeThePaintAndThePaintBeforeTheTimer) {
@@ -163,15 +165,42 @@ TEST_F(FormLoopTest, AnExposeAwayFromABoxPaints) {
     EXPECT_EQ(handlers(), expected);
 }
 
-TEST_F(FormLoopTest, AHeldKeyRepeatsUntilLetGo) {
-    at(1, keyEvent(vk::Right, FormEvent::Kind::HoldKey));
-    at(601, keyEvent(vk::Right, FormEvent::Kind::ReleaseKey));
-    at(2000, FormEvent{FormEvent::Kind::Close});
-    loop.run(form);
-    const std::vector<std::string> expected{"create @0",   "paint @0",    "key 39 @1",
-                                            "key 39 @501", "key 39 @534", "key 39 @567",
-                                            "key 39 @600"};
-    EXPECT_EQ(handlers(), expected);
+// A held key is given at once, repeats from half a second on every 33 ms, and stops when let
+// go; a repeat that a long handler delayed comes once, and the next a whole interval after it.
+TEST(FormLoopHeldKeys, AHeldKeyRepeatsUntilLetGo) {
+    const struct {
+        const char* what;
+        int pacedFrames;
+        std::vector<std::pair<std::uint64_t, FormEvent>> script;
+        std::vector<std::string> handlers;
+    } cases[] = {
+        {"held and let go",
+         0,
+         {{1, keyEvent(vk::Right, FormEvent::Kind::HoldKey)},
+          {601, keyEvent(vk::Right, FormEvent::Kind::ReleaseKey)}},
+         {"key 39 @1", "key 39 @501", "key 39 @534", "key 39 @567", "key 39 @600"}},
+        {"a long handler while held",
+         36,
+         {{1, keyEvent(vk::Right, FormEvent::Kind::HoldKey)},
+          {520, keyEvent(vk::Space)},
+          {1200, keyEvent(vk::Right, FormEvent::Kind::ReleaseKey)}},
+         {"key 39 @1", "key 39 @501", "key 32 @520", "key 39 @1104", "key 39 @1137",
+          "key 39 @1170"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedWindow window;
+        FormLoop loop{window};
+        LoggingForm form{window, loop};
+        loop.setErrorEcho(nullptr);
+        form.pacedFrames = c.pacedFrames;
+        for (const auto& [ms, event] : c.script) window.at(ms, event);
+        window.at(2000, FormEvent{FormEvent::Kind::Close});
+        loop.run(form);
+        std::vector<std::string> expected{"create @0", "paint @0"};
+        expected.insert(expected.end(), c.handlers.begin(), c.handlers.end());
+        EXPECT_EQ(handlersIn(window), expected);
+    }
 }
 
 TEST_F(FormLoopTest, PacingStopsOnceTheProgramIsAskedToEnd) {
