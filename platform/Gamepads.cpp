@@ -28,6 +28,14 @@ void append(std::vector<FormEvent>& events, const std::optional<FormEvent>& even
     if (event) events.push_back(*event);
 }
 
+bool dpadHolds(const PadReading& reading, std::uint16_t key) {
+    for (const PadButton button :
+         {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight}) {
+        if ((reading.buttons & padBit(button)) && dpadKey(button) == key) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::uint16_t> padButtonKey(PadButton button) {
@@ -44,9 +52,13 @@ std::optional<std::uint16_t> padButtonKey(PadButton button) {
 }
 
 std::optional<FormEvent> Gamepads::buttonDown(int pad, PadButton button) {
-    if (const std::optional<std::uint16_t> direction = dpadKey(button))
-        return remember(pads_[pad],
-                        held(FormEvent::Kind::HoldKey, *direction, HoldSource::Buttons));
+    if (const std::optional<std::uint16_t> direction = dpadKey(button)) {
+        Pad& state = pads_[pad];
+        const bool heldAlready = holds(state, *direction);
+        state.last.buttons |= padBit(button);
+        if (heldAlready) return std::nullopt;
+        return give(state, *direction, HoldSource::Buttons);
+    }
     const std::optional<std::uint16_t> key = padButtonKey(button);
     if (!key) return std::nullopt;
     FormEvent pressed{FormEvent::Kind::Key};
@@ -54,10 +66,12 @@ std::optional<FormEvent> Gamepads::buttonDown(int pad, PadButton button) {
     return pressed;
 }
 
-std::optional<FormEvent> Gamepads::buttonUp(int /*pad*/, PadButton button) {
+std::optional<FormEvent> Gamepads::buttonUp(int pad, PadButton button) {
     const std::optional<std::uint16_t> direction = dpadKey(button);
     if (!direction) return std::nullopt;
-    return held(FormEvent::Kind::ReleaseKey, *direction, HoldSource::Buttons);
+    Pad& state = pads_[pad];
+    state.last.buttons &= ~padBit(button);
+    return letGo(state, *direction, HoldSource::Buttons);
 }
 
 std::optional<FormEvent> Gamepads::stickMoved(int pad, int x, int y) {
@@ -68,9 +82,10 @@ std::optional<FormEvent> Gamepads::stickMoved(int pad, int x, int y) {
     if (direction == state.stickDirection) return std::nullopt;
     const std::optional<std::uint16_t> previous = state.stickDirection;
     state.stickDirection = direction;
-    if (direction)
-        return remember(state, held(FormEvent::Kind::HoldKey, *direction, HoldSource::Stick));
-    return held(FormEvent::Kind::ReleaseKey, *previous, HoldSource::Stick);
+    if (!direction) return letGo(state, *previous, HoldSource::Stick);
+    if (previous) return turnStick(state, *previous, *direction);
+    if (dpadHolds(state.last, *direction)) return std::nullopt;
+    return give(state, *direction, HoldSource::Stick);
 }
 
 std::optional<FormEvent> Gamepads::stickAxisMoved(int pad, bool horizontal, int value) {
@@ -107,9 +122,30 @@ std::vector<FormEvent> Gamepads::read(int pad, const PadReading& reading) {
     return events;
 }
 
-std::optional<FormEvent> Gamepads::remember(Pad& pad, std::optional<FormEvent> event) {
-    if (event && event->kind == FormEvent::Kind::HoldKey) pad.lastHold = *event;
-    return event;
+bool Gamepads::holds(const Pad& pad, std::uint16_t key) {
+    return dpadHolds(pad.last, key) || pad.stickDirection == key;
+}
+
+std::optional<FormEvent> Gamepads::give(Pad& pad, std::uint16_t key, HoldSource source) {
+    pad.given[key] = source;
+    pad.lastHold = held(FormEvent::Kind::HoldKey, key, source);
+    return pad.lastHold;
+}
+
+std::optional<FormEvent> Gamepads::letGo(Pad& pad, std::uint16_t key, HoldSource source) {
+    if (holds(pad, key)) return std::nullopt;
+    const auto given = pad.given.find(key);
+    if (given != pad.given.end()) {
+        source = given->second;
+        pad.given.erase(given);
+    }
+    return held(FormEvent::Kind::ReleaseKey, key, source);
+}
+
+std::optional<FormEvent> Gamepads::turnStick(Pad& pad, std::uint16_t from, std::uint16_t to) {
+    if (!holds(pad, from)) pad.given.erase(from);
+    const auto given = pad.given.find(to);
+    return give(pad, to, given != pad.given.end() ? given->second : HoldSource::Stick);
 }
 
 } // namespace zarvok

@@ -46,7 +46,9 @@ inline constexpr std::uint32_t padBit(PadButton button) {
     return std::uint32_t(1) << unsigned(button);
 }
 
-// Every controller's buttons and stick, by a number the backend gives each controller.
+// Every controller's buttons and stick, by a number the backend gives each controller. A
+// controller's D-pad and stick on the same direction hold it once: the hold is given when the
+// first of them takes it, and ends when the last lets it go.
 class Gamepads {
   public:
     std::optional<FormEvent> buttonDown(int pad, PadButton button);
@@ -64,11 +66,22 @@ class Gamepads {
 
   private:
     struct Pad {
-        PadReading last;
+        PadReading last; // the buttons held and the stick, whichever way the backend reports them
         std::optional<std::uint16_t> stickDirection;
+        // Each direction the pad holds, with the control its hold was given for.
+        std::map<std::uint16_t, HoldSource> given;
         std::optional<FormEvent> lastHold;
     };
-    std::optional<FormEvent> remember(Pad& pad, std::optional<FormEvent> event);
+    // Whether the pad's D-pad or its stick holds the direction key.
+    static bool holds(const Pad& pad, std::uint16_t key);
+    // The hold of a direction, given for source.
+    static std::optional<FormEvent> give(Pad& pad, std::uint16_t key, HoldSource source);
+    // A control has let a direction go: the hold ends once no control of the pad holds it, as
+    // the control it was given for.
+    static std::optional<FormEvent> letGo(Pad& pad, std::uint16_t key, HoldSource source);
+    // The stick turns from one direction to another: its hold replaces the old one, as the
+    // control the pad holds the new direction by already, if any.
+    static std::optional<FormEvent> turnStick(Pad& pad, std::uint16_t from, std::uint16_t to);
 
     std::map<int, Pad> pads_;
 };

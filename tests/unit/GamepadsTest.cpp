@@ -45,6 +45,8 @@ TEST(Gamepads, PolledReadingsGiveWhatChanged) {
     const std::uint32_t a = padBit(PadButton::A);
     const std::uint32_t up = padBit(PadButton::DpadUp);
     const std::uint32_t start = padBit(PadButton::Start);
+    const std::uint32_t right = padBit(PadButton::DpadRight);
+    const std::uint32_t down = padBit(PadButton::DpadDown);
     const struct {
         const char* what;
         PadReading reading;
@@ -62,6 +64,20 @@ TEST(Gamepads, PolledReadingsGiveWhatChanged) {
         {"still right, below the press threshold", {start, 13000, 0}, {}},
         {"the stick turns down", {start, 0, 30000}, {hold(vk::Down, HoldSource::Stick)}},
         {"the stick comes back", {start, 0, 11000}, {release(vk::Down, HoldSource::Stick)}},
+        // The D-pad and the stick on one direction hold it once, until the last lets it go.
+        {"the D-pad holds right", {right, 0, 0}, {hold(vk::Right, HoldSource::Buttons)}},
+        {"the stick leans right as well", {right, 20000, 0}, {}},
+        {"the stick comes back: the D-pad still holds right", {right, 0, 0}, {}},
+        {"the D-pad lets go", {0, 0, 0}, {release(vk::Right, HoldSource::Buttons)}},
+        {"the stick leans right", {0, 20000, 0}, {hold(vk::Right, HoldSource::Stick)}},
+        {"the D-pad holds right as well", {right, 20000, 0}, {}},
+        {"the D-pad lets go: the stick still leans right", {0, 20000, 0}, {}},
+        {"the D-pad holds down", {down, 20000, 0}, {hold(vk::Down, HoldSource::Buttons)}},
+        {"the stick turns down: down again, as held by the D-pad",
+         {down, 0, 30000},
+         {hold(vk::Down, HoldSource::Buttons)}},
+        {"the D-pad lets go: the stick still leans down", {0, 0, 30000}, {}},
+        {"the stick comes back", {0, 0, 0}, {release(vk::Down, HoldSource::Buttons)}},
     };
     Gamepads pads;
     for (const auto& step : steps) EXPECT_EQ(pads.read(0, step.reading), step.events) << step.what;
