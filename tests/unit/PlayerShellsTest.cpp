@@ -516,5 +516,46 @@ TEST_F(PlayerShells, ShellFliesUnderTheTimerToTheBorder) {
     EXPECT_EQ(s.PShellX[1], 440);
 }
 
+// Under the timer: five shells fly at once; a sixth press fires nothing while all five are in
+// flight, and once one has ended the next press takes its slot.
+TEST_F(PlayerShells, FiveShellsFlyAtOnceAndASixthWaitsForAFreeSlot) {
+    startLevel(Centre);
+    newGame();
+    GameState& s = state();
+    for (int shell = 1; shell <= PlayerShellSlots; ++shell) {
+        key(vk::Space);
+        ticks(6);
+    }
+    for (int slot = 1; slot <= PlayerShellSlots; ++slot) {
+        ASSERT_EQ(int(s.PShellActive[slot]), 1) << "slot " << slot;
+        EXPECT_EQ(s.PShellX[slot], 220) << "slot " << slot;
+        if (slot > 1) {
+            EXPECT_LT(s.PShellY[slot - 1], s.PShellY[slot]) << "fired in turn: slot " << slot;
+        }
+    }
+    const auto heights = [&s] {
+        std::vector<int> ys;
+        for (int slot = 1; slot <= PlayerShellSlots; ++slot) ys.push_back(s.PShellY[slot]);
+        return ys;
+    };
+    const std::vector<int> before = heights();
+    key(vk::Space);
+    EXPECT_EQ(heights(), before) << "a sixth press moves no shell back to the tank";
+    ticks(3);
+    for (int slot = 1; slot <= PlayerShellSlots; ++slot) {
+        EXPECT_EQ(int(s.PShellActive[slot]), 1) << "slot " << slot;
+        EXPECT_EQ(s.PShellY[slot], before[std::size_t(slot - 1)] - 4)
+            << "every shell flies on: slot " << slot;
+    }
+
+    int ran = 0;
+    while (s.PShellActive[1] == 1 && ran < 300) ran += ticks(1);
+    ASSERT_EQ(int(s.PShellActive[1]), 0) << "the first shell never ended";
+    EXPECT_EQ(int(s.PShellActive[2]), 1);
+    key(vk::Space);
+    EXPECT_EQ(int(s.PShellActive[1]), 1);
+    EXPECT_EQ(s.PShellY[1], 180) << "the new shell starts ahead of the tank";
+}
+
 } // namespace
 } // namespace zarvok::test
