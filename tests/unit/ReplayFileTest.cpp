@@ -5,6 +5,7 @@
 #include "platform/FileError.h"
 #include "platform/FilePath.h"
 #include "platform/ReplayPlayback.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,6 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace zarvok {
 namespace {
@@ -588,10 +586,13 @@ TEST(ReplaySave, AFolderThatIsMissingOrAFileInTheWayIsSaidSo) {
 
 #ifndef _WIN32
 TEST(ReplaySave, AFolderThatCannotBeWrittenLeavesTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder all the same";
     const TemporaryFolder folder;
     writeBytes(folder.path() / "game.replay", OldBytes);
     fs::permissions(folder.path(), fs::perms(0555));
+    // Root writes into a read-only folder all the same: the save runs with an ordinary user's
+    // rights, given back before the folder goes.
+    const test::ReadsAsOrdinaryUser ordinaryUser;
+    if (!ordinaryUser.why().empty()) GTEST_SKIP() << ordinaryUser.why();
     const std::string path = folder.utf8("game.replay");
     EXPECT_EQ(saveFailure(path, everyKindOfRecord()),
               "cannot write replay " + path + ": " + reason(EACCES));
