@@ -2,7 +2,7 @@
 // loop and window, from memory, and the editor comes back when the game stops.
 #include "app/EditorForm.h"
 #include "app/Session.h"
-#include "platform/Replay.h"
+#include "platform/ReplayRecording.h"
 #include "support/EditorLevels.h"
 #include "support/ScriptedWindow.h"
 

@@ -4,7 +4,7 @@
 #include "platform/FormLoop.h"
 #include "platform/FileError.h"
 #include "platform/FilePath.h"
-#include "platform/Replay.h"
+#include "platform/ReplayRecording.h"
 #include "platform/headless/Headless.h"
 #include "support/ScriptedWindow.h"
 
