@@ -3,8 +3,6 @@
 #include "platform/FileError.h"
 #include "platform/ReplayRecords.h"
 
-#include <algorithm>
-
 namespace zarvok {
 
 using namespace replay;
@@ -48,12 +46,7 @@ void ReplayRecorder::soundFailed(const std::string& path, const std::string& mes
     failure.name = path;
     failure.message = message;
     if (replay_.version >= FirstVersionWithoutFolders) {
-        if (std::find(failedSounds_.begin(), failedSounds_.end(), path) == failedSounds_.end())
-            failedSounds_.push_back(path);
-        // The longest first, so that a path inside a longer one leaves that one whole.
-        std::stable_sort(
-            failedSounds_.begin(), failedSounds_.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        rememberFailedSound(path);
         failure.name = replaySoundName(path);
         failure.message = withoutFolders(message);
     }
@@ -69,6 +62,14 @@ void ReplayRecorder::pace(int pace) {
         return;
     replay_.steps.back().pace = pace;
     lastPace_ = pace;
+}
+
+// Keeps the paths longest first, so that a path inside a longer one leaves that one whole.
+void ReplayRecorder::rememberFailedSound(const std::string& path) {
+    auto at = failedSounds_.begin();
+    for (; at != failedSounds_.end() && at->size() >= path.size(); ++at)
+        if (*at == path) return;
+    failedSounds_.insert(at, path);
 }
 
 std::string ReplayRecorder::withoutFolders(std::string message) const {

@@ -34,6 +34,7 @@ class ReplayRecorder {
     const Replay& replay() const { return replay_; }
 
   private:
+    void rememberFailedSound(const std::string& path);
     std::string withoutFolders(std::string message) const;
 
     Replay replay_;
