@@ -53,3 +53,16 @@ build() {
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$dir" -j"$(nproc)"
 }
+
+# The desktop game alone, without its tests: the page's and the Windows tests check with it that
+# the replays they record verify on the desktop and back. Whichever of them runs second reuses it.
+DESKTOP_BUILD_DIR=build-desktop
+# build_desktop_game: installs what the desktop build needs, then builds zarvok and its data files
+# into $DESKTOP_BUILD_DIR/game.
+build_desktop_game() {
+    # shellcheck disable=SC2086
+    ensure_packages $BUILD_PACKAGES
+    cmake -S . -B "$DESKTOP_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVOK_WERROR=ON \
+        -DZARVOK_TESTS=OFF >/dev/null
+    cmake --build "$DESKTOP_BUILD_DIR" -j"$(nproc)" --target zarvok
+}

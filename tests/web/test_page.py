@@ -1,14 +1,17 @@
 """The game's page in a real headless Chromium: it loads cleanly, shows the opening, plays, reads
 keys with modifiers held, decodes its sounds before the game starts, takes levels files of the
 player's own with the levels check beside the picture, refuses damaged ones in its box, keeps the
-rules of the game's error boxes, and offers every ended game's replay as a download.
+rules of the game's error boxes, and offers every ended game's replay as a download, which the
+desktop game verifies.
 
-Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
-unittest discover -s tests/web -p 'test_*.py'"""
+Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web
+ZARVOK_DESKTOP_BUILD=build-desktop /usr/bin/python3 -m unittest discover -s tests/web -p 'test_*.py'
+(without ZARVOK_DESKTOP_BUILD, the desktop's check of a downloaded replay is skipped)"""
 import os
 import re
 import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 
@@ -23,6 +26,8 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 BUILD = os.path.abspath(os.environ.get('ZARVOK_WEB_BUILD', os.path.join(REPO, 'build-web')))
 # The folder web.sh serves and a host uploads: the page's files alone.
 SITE = os.path.join(BUILD, 'site')
+# A desktop build (its game/ folder: zarvok and its pictures), which verifies the page's replays.
+DESKTOP_BUILD = os.environ.get('ZARVOK_DESKTOP_BUILD')
 PAGE_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'favicon.png',
               'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png']
 
@@ -686,7 +691,7 @@ class PageTest(unittest.TestCase):
         text = self.replay_text(url)
         self.assertIsNotNone(text, 'the replay cannot be fetched from ' + url)
         lines = text.splitlines()
-        self.assertEqual(lines[0], 'zarvok-replay 1')
+        self.assertEqual(lines[0], 'zarvok-replay 2')
         events = [line.split() for line in lines if line.startswith('event ')]
         self.assertEqual(lines[-1], 'end %d' % len(events))
         return url, events
@@ -711,6 +716,46 @@ class PageTest(unittest.TestCase):
         self.assertEqual(keys, ['13', '27', '27'])
         # The browser says so when the fetch of the revoked replay fails.
         self.assertEqual([error for error in self.console_errors() if first_url not in error], [])
+
+    def download_replay(self):
+        """Clicks "Download replay" once the game has ended: the path of the file the browser
+        saved."""
+        folder = tempfile.mkdtemp(prefix='zarvok-downloads-')
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.driver.execute_cdp_cmd('Browser.setDownloadBehavior',
+                                    {'behavior': 'allow', 'downloadPath': folder})
+        link = poll(self.replay_link, 10)
+        self.assertIsNotNone(link, 'no replay offered when the game ended')
+        link.click()
+        # The browser saves into a partial file first and gives it its name once whole.
+        self.assertTrue(poll(lambda: os.listdir(folder) == ['zarvok-replay.txt'], 20),
+                        os.listdir(folder))
+        return os.path.join(folder, 'zarvok-replay.txt')
+
+    def test_a_game_played_on_the_page_verifies_on_the_desktop(self):
+        if not DESKTOP_BUILD:
+            self.skipTest('no desktop build to verify the replay with (ZARVOK_DESKTOP_BUILD)')
+        game = os.path.join(os.path.abspath(DESKTOP_BUILD), 'game')
+        self.open_page()
+        self.wait_for_level(self.walls)
+        # Enter, then up a cell, a shot, a turn to the left and a cell that way, with the enemies
+        # driving and the timer beating meanwhile; Esc stops the game, a second Esc ends it.
+        self.start_and_move_up()
+        self.press(Keys.SPACE, Keys.ARROW_LEFT, Keys.ARROW_LEFT, Keys.ARROW_LEFT)
+        row, col = self.player[0] - 1, self.player[1] - 1
+        self.assertTrue(poll(lambda: not cell_is_black(read_picture(self.driver), (row, col)), 15),
+                        'the tank did not drive left')
+        self.press(Keys.ESCAPE, Keys.ESCAPE)
+        replay = self.download_replay()
+        # The desktop game plays it back among its own pictures and checks it.
+        checked = subprocess.run([os.path.join(game, 'zarvok'), '--replay', replay, '--verify'],
+                                 cwd=game, capture_output=True, text=True, timeout=120)
+        self.assertEqual(checked.returncode, 0, checked.stderr)
+        last = checked.stdout.splitlines()[-1] if checked.stdout else ''
+        summary = re.fullmatch(r'replay: (\d+) events, picture \S+', last)
+        self.assertIsNotNone(summary, last)
+        self.assertGreater(int(summary.group(1)), 50, 'the timer beat between the keys')
+        self.assertEqual(self.console_errors(), [])
 
     def test_the_page_losing_the_focus_ends_the_game(self):
         losses = {

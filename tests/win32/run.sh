@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows game's tests on Linux: cross-builds it (windows.sh), runs the unit tests under Wine
 # and the end-to-end tests on zarvok.exe under Wine on a private Xvfb, and checks that its data
-# files are the desktop build's. Skips with a clear message only when the packages cannot be
-# installed. Prints how long each step takes.
+# files are the desktop build's. The desktop game is built too (build-desktop, shared with the
+# page's tests): a replay it records in its window must verify on Windows. Skips with a clear
+# message only when the packages cannot be installed. Prints how long each step takes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/packages.sh
@@ -65,20 +66,18 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
+step "desktop build" build_desktop_game
 step "Wine prefix" warm_wine
 step "cross-build, zip and installer" ./windows.sh -DZARVOK_WERROR=ON -DZARVOK_TESTS=ON
 # The window's own tests open windows: Wine shows them on a private Xvfb.
 step "unit tests under Wine" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$BUILD_DIR" --output-on-failure
 
-# The data files are the same bytes as the desktop build's, where one is at hand.
-if [ -d build/game ]; then
-    for file in "$BUILD_DIR"/game/*.bmp "$BUILD_DIR"/game/*.WAV "$BUILD_DIR/game/ZARVOK!.TXT"; do
-        name=$(basename "$file")
-        [ -f "build/game/$name" ] && cmp "$file" "build/game/$name"
-    done
-    echo "== the data files are the desktop build's"
-fi
+# The data files are the same bytes as the desktop build's.
+for file in "$BUILD_DIR"/game/*.bmp "$BUILD_DIR"/game/*.WAV "$BUILD_DIR/game/ZARVOK!.TXT"; do
+    cmp "$file" "$DESKTOP_BUILD_DIR/game/$(basename "$file")"
+done
+echo "== the data files are the desktop build's"
 
 # Tests that the Windows game cannot pass under Wine on a bare Xvfb for reasons of the platform,
 # not of the game:
@@ -126,7 +125,8 @@ DESKTOP_ONLY_TESTS=(
 WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"
 build_e2e() {
     cmake -S tests/win32/e2e -B "$E2E_BUILD_DIR" -DZARVOK_WIN_BUILD_DIR="$PWD/$BUILD_DIR" \
-        -DZARVOK_WINE_PREFIX="$WINEPREFIX" >/dev/null
+        -DZARVOK_DESKTOP_BUILD_DIR="$PWD/$DESKTOP_BUILD_DIR" -DZARVOK_WINE_PREFIX="$WINEPREFIX" \
+        >/dev/null
     cmake --build "$E2E_BUILD_DIR" -j2
 }
 step "end-to-end build" build_e2e

@@ -1,6 +1,6 @@
 // What only the Windows game meets, under Wine on a private Xvfb: a folder whose name is not
-// ASCII, the keys Windows sends as system keys while Alt is held, and its MessageBox under a
-// window manager.
+// ASCII, the keys Windows sends as system keys while Alt is held, its MessageBox under a window
+// manager, and a replay that the desktop (Linux) game recorded.
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <stdexcept>
 
 namespace e2e {
@@ -116,23 +117,29 @@ class WindowsGameTest : public ::testing::Test {
         launch(arguments);
     }
 
-    // The game's pictures and sounds in a folder of this name, without a levels file.
-    void copyGame(const std::string& folder) {
+    // The game's pictures and sounds in a folder of this name, without a levels file: the
+    // Windows game's, or those of another build's game folder.
+    void copyGame(const std::string& folder, const fs::path& from = ZARVOK_GAME_DIR) {
         gameDir_ = dir_.path() / folder;
         fs::create_directories(gameDir_);
-        for (const auto& entry : fs::directory_iterator(ZARVOK_GAME_DIR)) {
-            if (entry.is_regular_file() && entry.path().extension() != ".exe" &&
-                entry.path().filename() != "ZARVOK!.TXT")
-                fs::copy_file(entry.path(), gameDir_ / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(from)) {
+            const fs::path name = entry.path().filename();
+            if (entry.is_regular_file() && entry.path().extension() != ".exe" && name != "zarvok" &&
+                name != "ZARVOK!.TXT")
+                fs::copy_file(entry.path(), gameDir_ / name);
         }
     }
 
-    void launch(const std::vector<std::string>& arguments = {}) {
+    // Starts the Windows game under Wine, or another program, in the game's folder. The desktop
+    // game's sound has no device here (Wine's sound does not read SDL_AUDIODRIVER).
+    void launch(const std::vector<std::string>& arguments = {},
+                const std::string& program = ZARVOK_BINARY) {
         ChildProcess::Options options;
-        options.argv = {ZARVOK_BINARY};
+        options.argv = {program};
         options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
         options.workingDirectory = gameDir_;
-        options.setEnv = {{"DISPLAY", xvfb_->display()}, {"LC_ALL", "C.UTF-8"}};
+        options.setEnv = {
+            {"DISPLAY", xvfb_->display()}, {"LC_ALL", "C.UTF-8"}, {"SDL_AUDIODRIVER", "dummy"}};
         options.stdoutFile = dir_.path() / "stdout.txt";
         options.stderrFile = dir_.path() / "stderr.txt";
         game_ = std::make_unique<ChildProcess>(options);
@@ -298,6 +305,40 @@ TEST_F(WindowsGameTest, TheCommandLinePrintsAndEndsWithTheDesktopsStatuses) {
         EXPECT_NE(stderrText().find(c.err), std::string::npos) << stderrText();
         fs::remove_all(gameDir_);
     }
+}
+
+// A game recorded in the desktop game's window, in a folder of the desktop build's files, verifies
+// on Windows in a folder of the Windows game's own: the checksums take the texts the game wrote
+// as strings, not the pixels each platform's fonts draw.
+TEST_F(WindowsGameTest, AGameRecordedOnTheDesktopVerifiesOnWindows) {
+    copyGame("Desktop", ZARVOK_DESKTOP_GAME_DIR);
+    writeLevels(FencedEnemy);
+    launch({"--record", "desktop-replay.txt"}, ZARVOK_DESKTOP_GAME_DIR "/zarvok");
+    const auto window = waitForOpening();
+    focus(window);
+    // The tank drives up a cell, fires, turns left and drives a cell that way while the enemy
+    // roams its pen and the timer beats; Esc stops the game and a second Esc ends the program.
+    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, [&] {
+        return tankIn(window, AbovePlayerStart) && !tankIn(window, PlayerStart);
+    })) << stderrText();
+    ASSERT_TRUE(pressAndSee({"space"}, [&] { return shellAboveRow11(window); })) << stderrText();
+    ASSERT_TRUE(pressAndSee({"Left", "Left", "Left"}, [&] { return tankIn(window, LeftOfThat); }))
+        << stderrText();
+    ASSERT_TRUE(keys({"Escape", "Escape"}));
+    ASSERT_EQ(game_->waitExit(Timeout), 0) << stderrText();
+    const fs::path recorded = gameDir_ / "desktop-replay.txt";
+    ASSERT_TRUE(fs::exists(recorded)) << stderrText();
+
+    copyGame("Игры/Zarvok");
+    fs::copy_file(recorded, gameDir_ / "desktop-replay.txt");
+    launch({"--replay", "desktop-replay.txt", "--verify"});
+    ASSERT_EQ(game_->waitExit(Timeout), 0) << stderrText();
+    std::smatch summary;
+    const std::string out = stdoutText();
+    ASSERT_TRUE(
+        std::regex_search(out, summary, std::regex(R"(\nreplay: (\d+) events, picture \S+\n$)")))
+        << out.substr(out.size() - std::min<std::size_t>(out.size(), 300));
+    EXPECT_GT(std::stoi(summary[1]), 50) << "the timer beat between the keys";
 }
 
 // Where the desktop says only on stderr which file it missed and where, Windows says it in the
