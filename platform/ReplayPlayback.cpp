@@ -10,19 +10,18 @@ using namespace replay;
 std::string ReplayBeatCheck::check(const ReplayStep& step) {
     if (version_ < FirstVersionWithPace) return "";
     if (step.event.kind == FormEvent::Kind::Timer) {
-        if (!schedule_.due(step.atMs)) {
-            const int early = schedule_.waitMs(step.atMs);
-            return early < 0 ? "the timer beat where the replay has it stopped"
-                             : "the timer beat " + std::to_string(early) +
-                                   " ms before it was due at the pace the replay has";
+        if (interval_ == 0) return "the timer beat where the replay has it stopped";
+        ++beats_;
+        const std::uint64_t earliest = setAtMs_ + beats_ * std::uint64_t(interval_);
+        if (step.atMs < earliest) {
+            return "the timer beat " + std::to_string(earliest - step.atMs) +
+                   " ms sooner than the pace the replay has allows";
         }
-        schedule_.fired(step.atMs);
     }
     if (step.pace) {
-        TTimer paced;
-        paced.Enabled = *step.pace > 0;
-        paced.Interval = *step.pace;
-        schedule_.update(&paced, step.atMs);
+        interval_ = *step.pace;
+        setAtMs_ = step.atMs;
+        beats_ = 0;
     }
     return "";
 }

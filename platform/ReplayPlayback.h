@@ -3,18 +3,20 @@
 // the recorded timer beats against the recorded pace.
 #include "platform/Replay.h"
 #include "platform/ReplayRecording.h"
-#include "platform/TimerSchedule.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace zarvok {
 
-// Holds a replay's timer beats against the paces it records (version 2 on): a beat comes no
-// earlier than the loop's TimerSchedule runs it, one interval after the pace was set and each
-// next one an interval after the one before (or after the beat, when that came late). The times
-// are when handlers began, so the schedule kept here is never later than the recorded game's.
+// Holds a replay's timer beats against the paces it records (version 2 on). The form's loop runs
+// a timer's first beat one interval after the handler that set its pace ended, and each next one
+// at least an interval after the one before was due: so the k-th beat since a pace was set comes
+// no sooner than k intervals after that handler began, which is the recorded time. A beat
+// sooner than that is one the recorded game could not have had. (Beats that came late let the
+// next ones come sooner than an interval apart, so no closer bound holds for each beat alone.)
 class ReplayBeatCheck {
   public:
     explicit ReplayBeatCheck(int version) : version_(version) {}
@@ -23,7 +25,9 @@ class ReplayBeatCheck {
 
   private:
     int version_;
-    TimerSchedule schedule_;
+    int interval_ = 0;          // ms; 0 while the timer does not beat
+    std::uint64_t setAtMs_ = 0; // when the pace was set
+    std::uint64_t beats_ = 0;   // since then
 };
 
 // A replay played back: the services hand the game the recorded answers of the step that runs.

@@ -157,25 +157,27 @@ TEST_F(DamagedGolden, AGameAtAnotherPaceIsNamedAtTheEventThatSetIt) {
         << verified.err;
 }
 
-TEST_F(DamagedGolden, ABeatEarlierThanThePaceAllowsIsNamed) {
-    // A beat moved to 1 ms after the one before it, well into the game: the game on record
-    // could not beat so fast.
+TEST_F(DamagedGolden, ABeatSoonerThanThePaceAllowsIsNamed) {
+    // The game's second beat moved to 1 ms after its first: the game on record could not beat
+    // so fast.
     Replay replay = readReplayFile((GoldenFolder / "victory.txt").string());
-    const auto isBeat = [&replay](std::size_t i) {
-        return replay.steps[i].event.kind == FormEvent::Kind::Timer;
-    };
-    std::size_t moved = replay.steps.size() / 2;
-    while (moved < replay.steps.size() && !(isBeat(moved) && isBeat(moved - 1))) ++moved;
-    ASSERT_LT(moved, replay.steps.size());
-    replay.steps[moved].atMs = replay.steps[moved - 1].atMs + 1;
+    const auto started = std::find_if(replay.steps.begin(), replay.steps.end(),
+                                      [](const ReplayStep& step) { return step.pace > 0; });
+    ASSERT_NE(started, replay.steps.end());
+    const std::size_t second = std::size_t(started - replay.steps.begin()) + 2;
+    ASSERT_LT(second, replay.steps.size());
+    ASSERT_EQ(replay.steps[second - 1].event.kind, FormEvent::Kind::Timer);
+    ASSERT_EQ(replay.steps[second].event.kind, FormEvent::Kind::Timer);
+    replay.steps[second].atMs = replay.steps[second - 1].atMs + 1;
     std::ostringstream changed;
     writeReplay(changed, replay);
     const Verified verified = verifyChanged(changed.str());
     EXPECT_EQ(verified.status, ReplayDiffersStatus);
-    EXPECT_NE(verified.err.find("replay: event " + std::to_string(moved + 1) + " (timer at "),
+    EXPECT_NE(verified.err.find("replay: event " + std::to_string(second + 1) + " (timer at "),
               std::string::npos)
         << verified.err;
-    EXPECT_NE(verified.err.find("before it was due"), std::string::npos) << verified.err;
+    EXPECT_NE(verified.err.find("sooner than the pace the replay has allows"), std::string::npos)
+        << verified.err;
 }
 
 TEST_F(DamagedGolden, ATruncatedReplayIsRefusedWithOneMessage) {

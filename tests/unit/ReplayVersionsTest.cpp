@@ -203,8 +203,9 @@ TEST(ReplayVersions, TheRecorderKeepsAPaceOnlyWhenItChanges) {
     EXPECT_FALSE(old.replay().steps.at(0).pace) << "version 1 keeps no pace";
 }
 
-TEST(ReplayVersions, ABeatEarlierThanItsPaceAllowsIsNamed) {
+TEST(ReplayVersions, ABeatSoonerThanItsPaceAllowsIsNamed) {
     using Kind = FormEvent::Kind;
+    const std::string sooner = " ms sooner than the pace the replay has allows";
     const struct {
         const char* name;
         std::vector<ReplayStep> steps;
@@ -215,17 +216,20 @@ TEST(ReplayVersions, ABeatEarlierThanItsPaceAllowsIsNamed) {
          ""},
         {"the first beat too soon",
          {stepOf(Kind::Key, 100, 15), stepOf(Kind::Timer, 114)},
-         "the timer beat 1 ms before it was due at the pace the replay has"},
-        {"a late beat lets the next one keep the old rhythm",
+         "the timer beat 1" + sooner},
+        {"a late beat lets the next one come sooner",
          {stepOf(Kind::Key, 0, 15), stepOf(Kind::Timer, 20), stepOf(Kind::Timer, 30)},
          ""},
-        {"a beat missed while a handler ran is not made up",
-         {stepOf(Kind::Key, 0, 15), stepOf(Kind::Timer, 100), stepOf(Kind::Timer, 110)},
-         "the timer beat 5 ms before it was due at the pace the replay has"},
-        {"a slower pace",
+        {"a long handler before the first beat: it came late, the next 9 ms after it",
+         {stepOf(Kind::Key, 4005, 15), stepOf(Kind::Timer, 4035), stepOf(Kind::Timer, 4044)},
+         ""},
+        {"two beats faster than the pace",
+         {stepOf(Kind::Key, 0, 15), stepOf(Kind::Timer, 15), stepOf(Kind::Timer, 20)},
+         "the timer beat 10" + sooner},
+        {"beats at the old pace after a slower one was set",
          {stepOf(Kind::Key, 0, 15), stepOf(Kind::Timer, 15), stepOf(Kind::Key, 20, 30),
           stepOf(Kind::Timer, 40)},
-         "the timer beat 10 ms before it was due at the pace the replay has"},
+         "the timer beat 10" + sooner},
         {"a beat after the timer stopped",
          {stepOf(Kind::Key, 0, 15), stepOf(Kind::Key, 10, 0), stepOf(Kind::Timer, 100)},
          "the timer beat where the replay has it stopped"},
