@@ -34,7 +34,7 @@ for name in BOMB ARROW CLICK; do cp "$GAME_DIR/$name.WAV" "$PACK_DIR/"; done
 # that ends in CR LF already keeps one CR).
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 crlf "$GAME_DIR/ZARVOK!.TXT" "$PACK_DIR/ZARVOK!.TXT"
-crlf platform/win32/README.txt "$PACK_DIR/README.txt"
+crlf backends/win32/README.txt "$PACK_DIR/README.txt"
 crlf LICENSE "$PACK_DIR/LICENSE.txt"
 # Each package is written beside its final name and renamed: it is there whole or not at all.
 ZIP=$BUILD_PATH/zarvok-windows.zip

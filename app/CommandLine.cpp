@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "platform/FilePath.h"
-#include "state/LevelsFileCheck.h"
+#include "core/files/FilePath.h"
+#include "levels/LevelsFileCheck.h"
 
 #include <charconv>
 #include <filesystem>

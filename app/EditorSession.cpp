@@ -1,12 +1,12 @@
 // The level editor's session: the editor's window, and the play-tests it asks for, one after the
 // other in the same loop and window.
-#include "app/EditorForm.h"
-#include "app/LevelsSave.h"
 #include "app/Session.h"
-#include "platform/FileError.h"
-#include "platform/FilePath.h"
-#include "platform/UserFolder.h"
-#include "state/Form1.h"
+#include "core/files/FileError.h"
+#include "core/files/FilePath.h"
+#include "core/files/UserFolder.h"
+#include "editor/EditorForm.h"
+#include "editor/LevelsSave.h"
+#include "game/state/Form1.h"
 
 #include <cerrno>
 #include <system_error>

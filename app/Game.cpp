@@ -1,6 +1,6 @@
 #include "app/Game.h"
 
-#include "state/Form1.h"
+#include "game/state/Form1.h"
 
 namespace zarvok {
 

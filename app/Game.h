@@ -1,8 +1,8 @@
 #pragma once
 // The one entry of the game for any backend: give it the backend's services, get the form whose
 // handlers the backend's loop runs.
-#include "platform/Form.h"
-#include "platform/Services.h"
+#include "core/services/Services.h"
+#include "core/toolkit/Form.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/Session.h"
 
 #include "app/Game.h"
-#include "platform/PixmapFile.h"
-#include "platform/ReplayPlayback.h"
+#include "core/replay/ReplayPlayback.h"
+#include "core/toolkit/PixmapFile.h"
 
 #include <cstdio>
 #include <memory>

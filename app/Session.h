@@ -3,11 +3,11 @@
 // or a replay played back; and a replay checked without a window. Every backend's entry uses
 // these, so that recording and replaying work alike everywhere.
 #include "app/CommandLine.h"
-#include "app/EditorForm.h"
-#include "app/LevelsSave.h"
-#include "platform/FormLoop.h"
-#include "platform/Replay.h"
-#include "platform/Services.h"
+#include "core/loop/FormLoop.h"
+#include "core/replay/Replay.h"
+#include "core/services/Services.h"
+#include "editor/EditorForm.h"
+#include "editor/LevelsSave.h"
 
 #include <functional>
 #include <optional>

@@ -3,10 +3,10 @@
 // are the game's own work: logic, drawing into the picture and text rendering. Beside them, the
 // window's side of a present: copying the whole picture, or one timer event's change, into a
 // window surface at 1x and 2x (the X server's own copy is not counted here).
-#include "platform/ShownPicture.h"
-#include "platform/headless/Headless.h"
-#include "platform/sdl/SdlPresent.h"
-#include "state/Form1.h"
+#include "backends/headless/Headless.h"
+#include "backends/sdl/SdlPresent.h"
+#include "core/loop/ShownPicture.h"
+#include "game/state/Form1.h"
 #include "support/GameFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // holds the real pictures and sounds and are played as LevelsFilePlay.h describes; a fault of the
 // game aborts with its description. The same bytes as a levels document (the editor's) must
 // write back unchanged and read as the game reads them.
-#include "state/LevelsDocument.h"
+#include "levels/LevelsDocument.h"
 #include "support/GameFolder.h"
 #include "support/LevelsFilePlay.h"
 

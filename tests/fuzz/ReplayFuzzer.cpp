@@ -1,6 +1,6 @@
 // A libFuzzer target for the replay file. The input bytes are read as a replay; one that reads
 // is written again and read back, and must come back equal: what the game writes, it can play.
-#include "platform/Replay.h"
+#include "core/replay/Replay.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Controller input: events pushed through SDL's queue give the virtual keys of the game's keys,
 // which change the game exactly as those keys do; held directions repeat as held keys do.
-#include "platform/sdl/SdlGamepad.h"
+#include "backends/sdl/SdlGamepad.h"
 #include "support/GameFixture.h"
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 // Which key presses switch the window mode; those never reach the game's key handler.
-#include "platform/sdl/SdlWindowMode.h"
+#include "backends/sdl/SdlWindowMode.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // it finds the nearest cell from which an enemy can be shot (free cells only, walls and enemy
 // cells block the way), drives there one cell at a time, turns to face the enemy and fires.
 // It sidesteps an enemy shell that flies straight at it while there is time to get out of the way.
-#include "platform/headless/Headless.h"
-#include "state/Form1.h"
+#include "backends/headless/Headless.h"
+#include "game/state/Form1.h"
 
 #include <cstdint>
 #include <optional>

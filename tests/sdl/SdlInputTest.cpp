@@ -2,9 +2,9 @@
 // The desktop's run of the shared key table turns each row into the key SDL reports on X11 for that
 // physical key and those modifiers (the keypad's keys by their digits, NumLock off); the mapping
 // must give the game what the table expects on the desktop.
-#include "platform/sdl/SdlInput.h"
+#include "backends/sdl/SdlInput.h"
 #include "GameKeyTable.h"
-#include "platform/Form.h"
+#include "core/toolkit/Form.h"
 
 #include <gtest/gtest.h>
 

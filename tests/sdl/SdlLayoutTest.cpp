@@ -1,6 +1,6 @@
 // Where the window puts the picture, how clicks map back to it, and when the timer fires.
-#include "platform/TimerSchedule.h"
-#include "platform/WindowLayout.h"
+#include "backends/common/WindowLayout.h"
+#include "core/loop/TimerSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Presenting the picture into a window surface: a present of just the changed areas leaves the
 // surface as a whole present would, at the picture's size and at twice it; and where picture
 // areas land in the window.
-#include "platform/sdl/SdlPresent.h"
+#include "backends/sdl/SdlPresent.h"
 
 #include <gtest/gtest.h>
 

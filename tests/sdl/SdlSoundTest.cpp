@@ -2,10 +2,10 @@
 // one: both check every file the same way. The device opens when a sound plays and sleeps when
 // none has for a while, but not while a game runs: with an audio device as slow to open as a real
 // sound server, a hit's click must reach it in time.
-#include "platform/sdl/SdlSound.h"
-#include "platform/FileError.h"
-#include "platform/sdl/SdlAudioOutput.h"
-#include "platform/sdl/SdlWave.h"
+#include "backends/sdl/SdlSound.h"
+#include "backends/sdl/SdlAudioOutput.h"
+#include "backends/sdl/SdlWave.h"
+#include "core/files/FileError.h"
 
 #include <gtest/gtest.h>
 

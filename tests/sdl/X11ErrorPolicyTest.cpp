@@ -1,5 +1,5 @@
 // Which X errors the game tells of: none about its destroyed windows, every other kind once.
-#include "platform/sdl/X11Errors.h"
+#include "backends/sdl/X11Errors.h"
 
 #include <gtest/gtest.h>
 

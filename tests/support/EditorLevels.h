@@ -2,7 +2,7 @@
 // Levels for the level editor's tests, cell by cell as the editor counts them (rows and columns
 // 0..10, row 0 at the top), the documents of levels files made of them, and where the editor's
 // window shows a cell.
-#include "state/LevelsDocument.h"
+#include "levels/LevelsDocument.h"
 #include "support/GameFixture.h"
 
 #include <cstdint>

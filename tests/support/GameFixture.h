@@ -1,8 +1,8 @@
 #pragma once
 // A game on the headless backend in a fresh folder: the real pictures and sounds, a levels file
 // written by the test, a scripted random source and a fixed clock.
-#include "platform/headless/Headless.h"
-#include "state/Form1.h"
+#include "backends/headless/Headless.h"
+#include "game/state/Form1.h"
 #include "support/GameFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // Random input for long games: the keys and panel clicks a player can give, run through the
 // headless loop's handlers. Input that would end the program (Esc, or a click on the exit strip,
 // while no game runs and the timer is off) is left out, so a game can always go on.
-#include "platform/headless/Headless.h"
-#include "state/Form1.h"
+#include "backends/headless/Headless.h"
+#include "game/state/Form1.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 // What must hold after every handler of a game, whatever the input: the checks that the soak
 // test and the fuzzer run after each timer event, key and click.
-#include "platform/headless/Headless.h"
-#include "state/Form1.h"
+#include "backends/headless/Headless.h"
+#include "game/state/Form1.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 // An enemy's codes may trail behind it along the way it came (a cell claimed on arrival is only
 // purged at its next grid point), so they are only required to hang together with its cells;
 // a code left behind by another tank, or one that names no tank, is an inconsistency.
-#include "state/GameState.h"
+#include "game/state/GameState.h"
 
 #include <gtest/gtest.h>
 

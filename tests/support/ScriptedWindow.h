@@ -2,7 +2,7 @@
 // A window for the form's loop whose events arrive on a script: at given times on a clock that
 // moves only as far as the loop waits, or while an error box is open. What the window was asked
 // to do goes into a log. When the script has run out, the window is closed.
-#include "platform/WindowBackend.h"
+#include "core/loop/WindowBackend.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 // The drawing rules of the canvas: half-open boxes, clipping, opaque text, pixel read-back.
-#include "platform/Canvas.h"
-#include "platform/Bitmap.h"
-#include "platform/headless/Headless.h"
+#include "core/toolkit/Canvas.h"
+#include "backends/headless/Headless.h"
+#include "core/toolkit/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The areas of the picture that drawing reports as changed, and that a window which copies only
 // those areas shows the same picture as one that copies all of it.
-#include "player/Steering.h"
-#include "state/ShellRules.h"
+#include "game/player/Steering.h"
+#include "game/state/ShellRules.h"
+#include "game/ui/Effects.h"
+#include "game/ui/Panel.h"
 #include "support/GameFixture.h"
-#include "ui/Effects.h"
-#include "ui/Panel.h"
 
 #include <algorithm>
 #include <functional>

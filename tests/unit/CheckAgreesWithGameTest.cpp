@@ -3,7 +3,7 @@
 // (a strike on an enemy, a hit on the player, the levels played one after the other), and the
 // check's verdict must be what the game does.
 #include "EnemyFixture.h"
-#include "state/LevelsFileCheck.h"
+#include "levels/LevelsFileCheck.h"
 
 #include <sstream>
 

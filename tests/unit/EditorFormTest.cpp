@@ -1,8 +1,8 @@
 // The level editor's window on the headless backend, driven through the form's loop: clicks and
 // keys become the model's commands, the picture follows the level, and leaving, play-testing and
 // saving go as the author asks.
-#include "app/EditorForm.h"
-#include "platform/Colors.h"
+#include "editor/EditorForm.h"
+#include "core/toolkit/Colors.h"
 #include "support/EditorLevels.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The level editor's session on a scripted window: F5 plays the level being edited in the same
 // loop and window, from memory, and the editor comes back when the game stops.
-#include "app/EditorForm.h"
 #include "app/Session.h"
-#include "platform/ReplayRecording.h"
+#include "core/replay/ReplayRecording.h"
+#include "editor/EditorForm.h"
 #include "support/EditorLevels.h"
 #include "support/ScriptedWindow.h"
 

@@ -1,6 +1,6 @@
 // Enemy fire: the fire decision, the flight of enemy shells, walls, and strikes on the player.
 #include "EnemyFixture.h"
-#include "platform/FileError.h"
+#include "core/files/FileError.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The picture of the game's own error box: the message's lines, the size and the OK button.
-#include "platform/ErrorBox.h"
-#include "platform/headless/Headless.h"
+#include "backends/common/ErrorBox.h"
+#include "backends/headless/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The reasons the game gives for a levels file it cannot read, each brought about for real
 // through the game's own reader where the system allows it, and the wording of every code.
-#include "platform/FileError.h"
-#include "platform/FilePath.h"
-#include "platform/TextFile.h"
+#include "core/files/FileError.h"
+#include "core/files/FilePath.h"
+#include "core/files/TextFile.h"
 #include "support/GameFixture.h"
 
 #include <cerrno>

@@ -1,11 +1,11 @@
 // The form's loop, which every backend shares: the order of the handlers, the error box's
 // aftermath, held keys, pacing that stops when the program is asked to end, and the caption.
 // A scripted window posts events at given times on a clock that moves only as the loop waits.
-#include "platform/FormLoop.h"
-#include "platform/FileError.h"
-#include "platform/FilePath.h"
-#include "platform/ReplayRecording.h"
-#include "platform/headless/Headless.h"
+#include "core/loop/FormLoop.h"
+#include "backends/headless/Headless.h"
+#include "core/files/FileError.h"
+#include "core/files/FilePath.h"
+#include "core/replay/ReplayRecording.h"
 #include "support/ScriptedWindow.h"
 
 #include <gtest/gtest.h>

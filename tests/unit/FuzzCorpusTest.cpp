@@ -1,6 +1,6 @@
 // The levels files the fuzzer starts from (tests/fuzz/corpus), played in the unit suite as the
 // fuzzer plays them, and checked by the level authors' check: no game fault, no crash.
-#include "state/LevelsFileCheck.h"
+#include "levels/LevelsFileCheck.h"
 #include "support/GameFixture.h"
 #include "support/LevelsFilePlay.h"
 

@@ -1,7 +1,7 @@
 // Controllers as every backend hands them to the core: events as they come (the desktop) or
 // readings polled (Windows, the page), turned into the game's keys and held directions.
-#include "platform/Gamepads.h"
-#include "platform/Form.h"
+#include "core/controls/Gamepads.h"
+#include "core/toolkit/Form.h"
 
 #include <gtest/gtest.h>
 

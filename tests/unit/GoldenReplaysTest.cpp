@@ -5,7 +5,7 @@
 // version 1 (tests/replays/version-1/) still verifies. scripts/make-golden-replays.sh records
 // them again (after a change that changes what the game draws).
 #include "app/Session.h"
-#include "platform/ReplayPlayback.h"
+#include "core/replay/ReplayPlayback.h"
 #include "support/GameFixture.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedWindow.h"

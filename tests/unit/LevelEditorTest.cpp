@@ -2,8 +2,8 @@
 // nine enemies), undo and redo over every change, the levels and settings edited in the
 // document's own lines, the check's warnings about the level being edited first, and a new file
 // that the game reads.
-#include "app/LevelEditor.h"
-#include "state/LevelsFileCheck.h"
+#include "editor/LevelEditor.h"
+#include "levels/LevelsFileCheck.h"
 #include "support/EditorLevels.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The levels file as a document: written back unchanged it is the same bytes, whatever its line
 // ends and odd bytes; an edit changes only the lines it must; and the game reads the written file
 // as the document says.
-#include "state/LevelsDocument.h"
+#include "levels/LevelsDocument.h"
 
 #include <gtest/gtest.h>
 

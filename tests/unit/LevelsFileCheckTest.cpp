@@ -1,7 +1,7 @@
 // The levels-file check: what it reports, at which lines, with which exit status; and that the
 // settings it reports are the ones the game reads.
-#include "state/LevelsFileCheck.h"
-#include "state/LevelsFile.h"
+#include "levels/LevelsFileCheck.h"
+#include "levels/LevelsFile.h"
 #include "support/GameFixture.h"
 
 #include <sstream>

@@ -2,7 +2,7 @@
 // as FILE.bak, a failure that leaves the old file as it was and says why, and a folder that cannot
 // be written (an installed game) that sends the file into the player's own folder with the game's
 // pictures and sounds.
-#include "app/LevelsSave.h"
+#include "editor/LevelsSave.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The header checks that stand between the game's data files and a system decoder: a damaged
 // .bmp or .wav file is named as such and never handed on.
-#include "platform/BitmapFile.h"
-#include "platform/WaveFile.h"
+#include "backends/common/BitmapFile.h"
+#include "backends/common/WaveFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The forgiving conversion of text to numbers used by the levels file and the clock.
-#include "state/NumberConversion.h"
+#include "levels/NumberConversion.h"
 
 #include <gtest/gtest.h>
 

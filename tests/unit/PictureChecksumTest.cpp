@@ -1,9 +1,9 @@
 // The picture's checksum takes the pixels of the compared area, less its skipped part, row by
 // row: the same value as hashing them one by one, wherever the two areas lie; and the game's
 // area is exactly its field, which the pacing delay's star never reaches.
-#include "platform/PictureChecksum.h"
-#include "platform/headless/Headless.h"
-#include "state/Form1.h"
+#include "core/replay/PictureChecksum.h"
+#include "backends/headless/Headless.h"
+#include "game/state/Form1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The player's shells: slots, flight to walls and the border, and the strike read from the canvas.
 #include "PlayerTestFixture.h"
-#include "ui/Sounds.h"
+#include "game/ui/Sounds.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,10 +1,10 @@
 // The replay file: what is written reads back equal, a damaged or hostile file is refused with
 // the line it breaks on, saving replaces a file whole or not at all, and the services that record
 // and play back hand the game the same answers in the same order.
-#include "platform/DiskFiles.h"
-#include "platform/FileError.h"
-#include "platform/FilePath.h"
-#include "platform/ReplayPlayback.h"
+#include "core/files/FileError.h"
+#include "core/files/FilePath.h"
+#include "core/replay/ReplayPlayback.h"
+#include "core/services/DiskFiles.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // What version 2 of the replay adds to what a replay proves: the timer's pace kept and its beats
 // held against it, and sounds kept without the folder they were looked for in; and version 1
 // replays, which have neither, still read and write as they were.
-#include "platform/FileError.h"
-#include "platform/ReplayPlayback.h"
+#include "core/files/FileError.h"
+#include "core/replay/ReplayPlayback.h"
 
 #include <gtest/gtest.h>
 

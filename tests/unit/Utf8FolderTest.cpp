@@ -3,10 +3,10 @@
 // Natively a name is its bytes; the Windows build (under Wine) opens the same names through the
 // wide-character API, where a narrow name would be taken in the ANSI code page and not be found.
 #include "app/CommandLine.h"
-#include "platform/FileError.h"
-#include "platform/FilePath.h"
-#include "platform/TextFile.h"
-#include "platform/WaveFile.h"
+#include "backends/common/WaveFile.h"
+#include "core/files/FileError.h"
+#include "core/files/FilePath.h"
+#include "core/files/TextFile.h"
 #include "support/GameFixture.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Where the window goes on its display, and what the closing of the game's own boxes may do.
-#include "platform/WindowPlacement.h"
-#include "platform/BoxAftermath.h"
+#include "backends/common/WindowPlacement.h"
+#include "core/loop/BoxAftermath.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const logic = require('../../platform/web/PageLogic.js');
+const logic = require('../../backends/web/PageLogic.js');
 
 // The key table every backend is tested against: physical key, modifiers, game key, kept by.
 const GameKeysFile = path.join(__dirname, '..', 'input', 'game-keys.txt');
@@ -151,7 +151,7 @@ test("in the level editor F5 is the editor's play-test; the browser keeps its ot
 
 test('a key press tells the game of Shift, Alt and Ctrl held with it, not of Cmd or the Windows key', () => {
   const { shift, alt, ctrl } = logic.KeyShift;
-  assert.deepStrictEqual([shift, alt, ctrl], [1, 2, 4], "the game's bits (platform/Form.h)");
+  assert.deepStrictEqual([shift, alt, ctrl], [1, 2, 4], "the game's bits (core/toolkit/Form.h)");
   const cases = [
     [{}, 0],
     [{ shiftKey: true }, shift],
@@ -300,7 +300,7 @@ function gamepad(pressedIndexes, axes = [0, 0]) {
 }
 
 test('a gamepad reading gives each standard button its PadButton bit and scales the left stick', () => {
-  // Standard index, PadButton bit (platform/Gamepads.h's order).
+  // Standard index, PadButton bit (core/controls/Gamepads.h's order).
   const cases = [
     [0, 0, 'A'],
     [1, 1, 'B'],

@@ -21,8 +21,8 @@ from pagedriver import poll, read_picture
 from test_page import (PAGE_FILES, REPO, SITE, opening_defects, shipped_level_one,
                        skip_without_site)
 
-MAKE_SITE = os.path.join(REPO, 'platform', 'web', 'MakeSite.cmake')
-SW_TEMPLATE = os.path.join(REPO, 'platform', 'web', 'sw.js')
+MAKE_SITE = os.path.join(REPO, 'backends', 'web', 'MakeSite.cmake')
+SW_TEMPLATE = os.path.join(REPO, 'backends', 'web', 'sw.js')
 
 # The service worker's state as the page sees it: whether a worker controls the page, and the
 # names of the caches of the page's origin.

@@ -1,7 +1,7 @@
 // The game's window on Windows as its loop sees it: the messages Windows sends it, pumped as the
 // loop waits, become the loop's events; the window opens where and as large as it should and is
 // never made smaller than the picture.
-#include "platform/win32/Win32Window.h"
+#include "backends/win32/Win32Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Controllers through XInput, with a stand-in for XInputGetState: each poll reads the connected
 // controllers, the empty slots only at the first poll and after a device change (reading an
 // empty slot is slow on Windows), and the readings become the game's keys.
-#include "platform/win32/WinGamepads.h"
-#include "platform/Form.h"
+#include "backends/win32/WinGamepads.h"
+#include "core/toolkit/Form.h"
 
 #include <gtest/gtest.h>
 

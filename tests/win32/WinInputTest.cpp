@@ -2,9 +2,9 @@
 // key and those modifiers (WM_SYSKEYDOWN when Alt is held without Ctrl, the virtual-key code, the
 // scan code and the extended-key bit that tells the main block's arrows, PgUp, PgDn and Enter
 // from the keypad's), and the window's mapping must give the game what the table expects.
-#include "platform/win32/WinInput.h"
+#include "backends/win32/WinInput.h"
 #include "GameKeyTable.h"
-#include "platform/Form.h"
+#include "core/toolkit/Form.h"
 
 #include <gtest/gtest.h>
 

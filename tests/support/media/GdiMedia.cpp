@@ -1,9 +1,9 @@
 // The headless backend's text, pictures and wave check in the Windows test build: GDI's, and the
 // core's wave reader.
-#include "platform/WaveFile.h"
-#include "platform/headless/Headless.h"
-#include "platform/win32/GdiPictures.h"
-#include "platform/win32/GdiText.h"
+#include "backends/common/WaveFile.h"
+#include "backends/headless/Headless.h"
+#include "backends/win32/GdiPictures.h"
+#include "backends/win32/GdiText.h"
 
 namespace zarvok {
 

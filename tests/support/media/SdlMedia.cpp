@@ -1,8 +1,8 @@
 // The headless backend's text, pictures and wave check in the desktop's test build: SDL's.
-#include "platform/headless/Headless.h"
-#include "platform/sdl/SdlPictures.h"
-#include "platform/sdl/SdlText.h"
-#include "platform/sdl/SdlWave.h"
+#include "backends/headless/Headless.h"
+#include "backends/sdl/SdlPictures.h"
+#include "backends/sdl/SdlText.h"
+#include "backends/sdl/SdlWave.h"
 
 namespace zarvok {
 

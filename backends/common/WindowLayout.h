@@ -1,0 +1,27 @@
+#pragma once
+// Where a form's picture sits inside a window of any size; shared by every windowed backend.
+#include "core/toolkit/PixelArea.h"
+
+namespace zarvok {
+
+// The picture's place in a window: scaled to fit with its aspect kept, by a whole factor where
+// one fits, and centred.
+struct PictureLayout {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int pictureWidth = 0; // the picture's own size
+    int pictureHeight = 0;
+
+    // The picture pixel under a window pixel; false outside the picture.
+    bool toPicture(int windowX, int windowY, int& pictureX, int& pictureY) const;
+    // The window pixels that show an area of the picture, rounded outward at a fractional scale.
+    PixelArea toWindow(const PixelArea& area) const;
+    // Whether the picture shows at a whole multiple of its size (1x, 2x, ...).
+    bool wholeFactor() const { return width % pictureWidth == 0 && height % pictureHeight == 0; }
+};
+
+PictureLayout fitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+} // namespace zarvok

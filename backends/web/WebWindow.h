@@ -1,0 +1,79 @@
+#pragma once
+#include "core/controls/Gamepads.h"
+#include "core/loop/WindowBackend.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zarvok {
+
+// The keys the page's own controls give: its touch controls and the gamepads it polls. The page
+// hands each change over as it happens; the events it gives wait here, and the page queues a
+// PageEvent::Controls with their count, so that they reach the game in their place among the
+// page's other events.
+class PageControls {
+  public:
+    // What a touch control did with its key (the page's codes).
+    enum class Touch { Press = 0, Hold = 1, Release = 2 };
+
+    // Each returns how many events it queued.
+    int touch(int action, int key);
+    int gamepadReading(int pad, const PadReading& reading);
+    int gamepadRemoved(int pad);
+    // Takes the next count queued events, posting them while the sink takes events.
+    void take(int count, EventSink& sink);
+
+  private:
+    int queue(const std::vector<FormEvent>& events);
+
+    std::deque<FormEvent> queued_;
+    Gamepads gamepads_;
+};
+
+// The page's one set of controls, which outlives every game.
+PageControls& pageControls();
+
+// The page as the form's window (its loop is the core's FormLoop): the page's queued events,
+// translated; the picture copied to the page's canvas; the page's error box. The page may also
+// ask for a new game (Play again, or a levels file given to it) or for the level editor: either
+// ends the running form.
+class WebWindow final : public WindowBackend {
+  public:
+    void openWindow(const TForm& form) override;
+    void showWindow() override;
+    void setCaption(const std::string& caption) override;
+
+    std::uint64_t nowUs() override;
+    void waitForEvents(int timeoutMs, EventSink& sink) override;
+    // Waits for the browser's next display frame, then takes what the page queued meanwhile.
+    void waitForNextFrame(EventSink& sink) override;
+
+    void present(const TCanvas& canvas, const std::vector<PixelArea>& areas, bool whole) override;
+    bool hasFocus() override;
+    BoxOutcome showBox(const std::string& title, const std::string& message,
+                       EventSink& sink) override;
+
+    // Whether the page asked for a new game while one ran; the request is taken.
+    bool takeRestart();
+    // Whether the page asked for the level editor; take: the request is taken.
+    bool editRequested() const { return edit_; }
+    bool takeEditRequest();
+    // Shows that the game has ended and waits until the page asks for a new one or the editor.
+    void waitForRestart();
+
+  private:
+    void takeEvents(EventSink& sink);
+    void postPointer(FormEvent::Kind kind, const int* values, EventSink& sink) const;
+    void fitCanvas();
+    void showArea(const TCanvas& canvas, const PixelArea& area);
+
+    int pictureWidth_ = 0; // the form's picture, kept for sizing the canvas between games
+    int pictureHeight_ = 0;
+    bool restart_ = false;
+    bool edit_ = false;
+    std::vector<std::uint8_t> rgba_; // the picture as last shown, in the canvas's RGBA
+};
+
+} // namespace zarvok

@@ -1,0 +1,125 @@
+// The page's entry: builds the form on the browser's services and runs it in the core's loop,
+// recording every game; when a game ends, the page offers its replay as a download and a new
+// game, and a levels file given to the page starts one at once. The page's "Edit levels" runs
+// the level editor in the same loop, on the levels file the game plays.
+#include "app/Session.h"
+#include "backends/web/PageBridge.h"
+#include "backends/web/WebPictures.h"
+#include "backends/web/WebSound.h"
+#include "backends/web/WebText.h"
+#include "backends/web/WebWindow.h"
+#include "core/loop/FormLoop.h"
+#include "core/replay/Replay.h"
+#include "core/services/DiskFiles.h"
+#include "core/services/MersenneRandom.h"
+#include "core/services/SystemClock.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The levels file the game plays, in its folder: the shipped one, or the player's own.
+constexpr const char* LevelsFile = "ZARVOK!.TXT";
+
+// The browser's services that outlive each game.
+struct PageServices {
+    zarvok::WebTextRenderer text;
+    zarvok::WebPictureLoader pictures;
+    zarvok::WebSoundDevice sound;
+    zarvok::SystemClock clock;
+    zarvok::MersenneRandom random{clock.seedFromClock()};
+    zarvok::DiskFiles files;
+};
+
+zarvok::GameMedia gameMedia(PageServices& page) {
+    return zarvok::GameMedia{page.text,  page.pictures, page.sound,
+                             page.clock, page.random,   page.files};
+}
+
+std::string replayText(const zarvok::Replay& replay) {
+    std::ostringstream text;
+    try {
+        zarvok::writeReplay(text, replay);
+    } catch (const std::exception& error) {
+        std::cerr << "zarvok: the replay cannot be written: " << error.what() << std::endl;
+        return {};
+    }
+    return text.str();
+}
+
+// Plays one game until it closes or the page asks for a new one, recording it; returns the
+// replay's text (empty when it cannot be written).
+std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
+    zarvok::FormLoop loop(window);
+    loop.setSoundDevice(page.sound);
+    zarvok::Replay replay;
+    try {
+        replay = zarvok::playRecorded(loop, gameMedia(page));
+    } catch (const std::exception& error) {
+        loop.showError(error.what());
+    }
+    page.sound.stop();
+    return replayText(replay);
+}
+
+// A save in the page: the page writes the game's levels file in its folder (the next game plays
+// it), keeps it in the browser's storage for the next visit and offers it as a download; the
+// session's first save keeps the file as the session found it beside it.
+zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
+    const std::vector<std::uint8_t> bytes = document.bytes();
+    switch (zarvok_keep_levels(bytes.data(), bytes.size())) {
+    case zarvok::KeptLevels::Stored:
+        return {true, "Saved in this browser: the game plays it. Download levels keeps a copy."};
+    case zarvok::KeptLevels::ForThisVisit:
+        return {true, "Saved for this visit only (the browser keeps no storage for the page). "
+                      "Download levels keeps a copy."};
+    default: return {false, "Not saved: the page cannot write the game's levels file."};
+    }
+}
+
+// Runs the level editor on the game's levels file until the author leaves it.
+void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
+    zarvok::FormLoop loop(window);
+    loop.setSoundDevice(page.sound);
+    std::optional<zarvok::LevelEditor> editor = zarvok::openLevelsEditor(LevelsFile, std::cerr);
+    if (!editor) return;
+    zarvok_show_editor(1);
+    const zarvok::LevelsEditing editing{LevelsFile, keepInPage, [](const zarvok::LevelEditor& e) {
+                                            zarvok_set_unsaved(e.modified() ? 1 : 0);
+                                        }};
+    try {
+        zarvok::editLevels(*editor, editing, loop, gameMedia(page));
+    } catch (const std::exception& error) {
+        loop.showError(error.what());
+    }
+    page.sound.stop();
+    zarvok_set_unsaved(0);
+    zarvok_show_editor(0);
+}
+
+} // namespace
+
+int main() {
+    // The game reads its files from the folder it starts in.
+    if (chdir(ZARVOK_PAGE_FOLDER) != 0) return 1;
+    zarvok_restore_levels();
+    zarvok::WebWindow window;
+    PageServices page;
+    for (;;) {
+        // After the editor, a new game at once: it plays what was saved.
+        if (window.takeEditRequest()) {
+            editPageLevels(window, page);
+            window.takeRestart();
+            continue;
+        }
+        const std::string replay = playRecordedGame(window, page);
+        if (!replay.empty()) zarvok_offer_replay(replay.data(), replay.size());
+        if (!window.takeRestart() && !window.editRequested()) window.waitForRestart();
+    }
+}
