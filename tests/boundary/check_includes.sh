@@ -6,7 +6,8 @@
 #     < game/enemies < game/control < editor < app; no backend and no backend library;
 #   backends/common: the core only;
 #   a backend (backends/<name>/): the core, backends/common, its own files, its libraries and
-#     the game's entry (app/Game.h, app/CommandLine.h, app/Session.h) only.
+#     the game's entry (app/Game.h, app/CommandLine.h, app/Session.h) and the levels file's
+#     name (levels/LevelsFileName.h) only.
 # Prints FILE:LINE: reason for every offending include and fails when there is one.
 # Usage: check_includes.sh [source root]
 set -eu
@@ -53,9 +54,11 @@ if printf '%s\n' $files | xargs awk '
         if (p[1] == "app") return 17
         return -1
     }
-    # What a backend may take from the game: its entry, and for the page the levels check.
+    # What a backend may take from the game: its entry and the name of the levels file, and for the
+    # page the levels check.
     function backend_may_include(backend, target) {
         if (target ~ /^app\/(Game|CommandLine|Session)\.h$/) return 1
+        if (target == "levels/LevelsFileName.h") return 1
         return backend == "web" && target == "levels/LevelsFileCheck.h"
     }
     function fault(reason) { print FILENAME ":" FNR ": " reason; broken++ }
