@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every program stands alone: no libstdc++, libgcc or winpthread DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The generators' zlib too (libz-mingw-w64-dev): no zlib1.dll beside them.
+set(ZLIB_USE_STATIC_LIBS ON)
 # -O2 as in the desktop build.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 # mingw-w64's GCC 12 warns falsely of overlapping copies inside std::string's operator+ where it

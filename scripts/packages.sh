@@ -5,18 +5,20 @@
 # its test read too. An entry "a | b" becomes "a|b": installed when either is, else a is.
 RUNTIME_PACKAGES=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' \
     "$(dirname "${BASH_SOURCE[0]}")/../packaging/runtime-packages.txt" | tr '\n' ' ')
-BUILD_PACKAGES="$RUNTIME_PACKAGES cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev"
+BUILD_PACKAGES="$RUNTIME_PACKAGES cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev zlib1g-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
 # What scripts/fresh-machine.sh needs on the host to make a clean Debian system.
 FRESH_MACHINE_PACKAGES="debootstrap debian-archive-keyring git"
-# The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh).
-WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 zip unzip wixl msitools"
+# The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh); the PNG
+# writer of the generators links mingw-w64's zlib.
+WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64 zip unzip wixl msitools"
 # The panel's texts are laid out for Liberation Sans: Wine draws the game's Arial with it, and the
 # page asks the browser for it first. The tests of both measure those texts.
 TEXT_TEST_PACKAGES="fonts-liberation2"
 WINDOWS_TEST_PACKAGES="$TEXT_TEST_PACKAGES libgtest-dev libx11-dev xvfb xdotool openbox pkg-config g++"
-# The browser build (web.sh) and its tests in headless Chromium (tests/web/run.sh).
-WEB_PACKAGES="cmake make python3 emscripten"
+# The browser build (web.sh) and its tests in headless Chromium (tests/web/run.sh); Debian's
+# Emscripten has no zlib, so the PNG generator is built with g++ against zlib1g-dev.
+WEB_PACKAGES="cmake make python3 emscripten g++ zlib1g-dev"
 WEB_TEST_PACKAGES="$TEXT_TEST_PACKAGES chromium chromium-driver python3-selenium"
 
 # ensure_packages PKG...: installs what is missing (as root), or prints the exact command.

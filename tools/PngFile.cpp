@@ -1,10 +1,10 @@
 #include "tools/PngFile.h"
 
-#include "tools/Deflate.h"
-
-#include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string_view>
+
+#include <zlib.h>
 
 namespace zarvok::tools {
 
@@ -21,43 +21,15 @@ void appendBe32(Bytes& out, std::uint32_t value) {
     }
 }
 
-std::array<std::uint32_t, 256> crcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-// The CRC-32 of ISO 3309 over a range of bytes, as PNG chunks carry it.
-std::uint32_t crc32(Bytes::const_iterator begin, Bytes::const_iterator end) {
-    static const std::array<std::uint32_t, 256> table = crcTable();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (auto it = begin; it != end; ++it) c = table[(c ^ *it) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-// The Adler-32 checksum that closes a zlib stream.
-std::uint32_t adler32(const Bytes& data) {
-    constexpr std::uint32_t Modulus = 65521;
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint8_t byte : data) {
-        a = (a + byte) % Modulus;
-        b = (b + a) % Modulus;
-    }
-    return (b << 16) | a;
-}
-
 // A chunk: length, type, data, and the CRC over type and data.
 void appendChunk(Bytes& out, std::string_view type, const Bytes& data) {
     appendBe32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeStart = out.size();
     appendTag(out, type);
     out.insert(out.end(), data.begin(), data.end());
-    appendBe32(out, crc32(out.begin() + static_cast<std::ptrdiff_t>(typeStart), out.end()));
+    const std::uint8_t* covered = out.data() + typeStart;
+    appendBe32(out, static_cast<std::uint32_t>(
+                        crc32(0, covered, static_cast<uInt>(out.size() - typeStart))));
 }
 
 Bytes headerData(const RgbaImage& image) {
@@ -82,12 +54,16 @@ Bytes filteredRows(const RgbaImage& image) {
     return rows;
 }
 
-// A zlib stream: its header, the deflated data and the data's Adler-32.
+// The image data as PNG keeps it: a zlib stream (header, deflated data, Adler-32), deflated
+// at zlib's best level.
 Bytes zlibStream(const Bytes& data) {
-    Bytes out{0x78, 0x01}; // deflate with a 32 KiB window, no dictionary, fastest level
-    const Bytes deflated = deflateFixed(data);
-    out.insert(out.end(), deflated.begin(), deflated.end());
-    appendBe32(out, adler32(data));
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        throw std::runtime_error("zlib could not deflate the image data");
+    }
+    out.resize(size);
     return out;
 }
 

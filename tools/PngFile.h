@@ -15,7 +15,7 @@ struct RgbaImage {
     std::vector<std::uint8_t> rgba;
 };
 
-// A PNG file of 8-bit RGBA pixels, its image data deflated with the fixed codes (Deflate.h).
+// A PNG file of 8-bit RGBA pixels, its image data deflated by zlib.
 Bytes encodePngRgba(const RgbaImage& image);
 void writePngRgba(const std::filesystem::path& path, const RgbaImage& image);
 
