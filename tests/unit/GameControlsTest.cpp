@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,15 +21,14 @@ namespace {
 
 using zarvok::testing::GameKeyCase;
 
-// The lines of the generated module's array that starts with `export const name`.
+// The lines of the generated module's array that starts with `export const name = [`.
 std::vector<std::string> moduleEntries(const std::string& module, const std::string& name) {
-    const std::size_t start = module.find("export const " + name + " = [\n");
-    EXPECT_NE(start, std::string::npos) << name;
+    std::istringstream lines(module);
+    std::string line;
+    while (std::getline(lines, line) && line != "export const " + name + " = [") {}
     std::vector<std::string> entries;
-    std::size_t at = module.find('\n', start) + 1;
-    for (std::size_t end = module.find('\n', at); module.compare(at, 2, "];") != 0;
-         at = end + 1, end = module.find('\n', at))
-        entries.push_back(module.substr(at, end - at));
+    while (std::getline(lines, line) && line != "];") entries.push_back(line);
+    EXPECT_EQ(line, "];") << name << " is no whole array";
     return entries;
 }
 
