@@ -1,5 +1,6 @@
 #include "core/controls/Gamepads.h"
 
+#include "core/controls/GameControls.h"
 #include "core/controls/HeldKeys.h"
 #include "core/toolkit/Form.h"
 
@@ -7,14 +8,19 @@ namespace zarvok {
 
 namespace {
 
-std::optional<std::uint16_t> dpadKey(PadButton button) {
-    switch (button) {
-    case PadButton::DpadUp: return vk::Up;
-    case PadButton::DpadDown: return vk::Down;
-    case PadButton::DpadLeft: return vk::Left;
-    case PadButton::DpadRight: return vk::Right;
-    default: return std::nullopt;
+const GameControl* controlOf(PadButton button) {
+    for (const GameControl& control : gameControls()) {
+        for (const PadButton given : control.padButtons)
+            if (given == button) return &control;
     }
+    return nullptr;
+}
+
+// The key a button holds while it is down (the D-pad's directions); none for one that presses.
+std::optional<std::uint16_t> heldKey(PadButton button) {
+    const GameControl* control = controlOf(button);
+    if (!control || !control->holds) return std::nullopt;
+    return control->key;
 }
 
 FormEvent held(FormEvent::Kind kind, std::uint16_t key, HoldSource source) {
@@ -28,10 +34,11 @@ void append(std::vector<FormEvent>& events, const std::optional<FormEvent>& even
     if (event) events.push_back(*event);
 }
 
-bool dpadHolds(const PadReading& reading, std::uint16_t key) {
-    for (const PadButton button :
-         {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight}) {
-        if ((reading.buttons & padBit(button)) && dpadKey(button) == key) return true;
+// Whether a button of the reading holds the key.
+bool buttonsHold(const PadReading& reading, std::uint16_t key) {
+    for (int index = 0; index < PadButtonCount; ++index) {
+        const auto button = PadButton(index);
+        if ((reading.buttons & padBit(button)) && heldKey(button) == key) return true;
     }
     return false;
 }
@@ -39,20 +46,12 @@ bool dpadHolds(const PadReading& reading, std::uint16_t key) {
 } // namespace
 
 std::optional<std::uint16_t> padButtonKey(PadButton button) {
-    if (const std::optional<std::uint16_t> direction = dpadKey(button)) return direction;
-    switch (button) {
-    case PadButton::A: return vk::Space;
-    case PadButton::Start: return vk::Return;
-    case PadButton::Back: return vk::Escape;
-    case PadButton::RightShoulder: return vk::Prior;
-    case PadButton::LeftShoulder: return vk::Next;
-    case PadButton::Y: return vk::KeyS;
-    default: return std::nullopt;
-    }
+    if (const GameControl* control = controlOf(button)) return control->key;
+    return std::nullopt;
 }
 
 std::optional<FormEvent> Gamepads::buttonDown(int pad, PadButton button) {
-    if (const std::optional<std::uint16_t> direction = dpadKey(button)) {
+    if (const std::optional<std::uint16_t> direction = heldKey(button)) {
         Pad& state = pads_[pad];
         const bool heldAlready = holds(state, *direction);
         state.last.buttons |= padBit(button);
@@ -67,7 +66,7 @@ std::optional<FormEvent> Gamepads::buttonDown(int pad, PadButton button) {
 }
 
 std::optional<FormEvent> Gamepads::buttonUp(int pad, PadButton button) {
-    const std::optional<std::uint16_t> direction = dpadKey(button);
+    const std::optional<std::uint16_t> direction = heldKey(button);
     if (!direction) return std::nullopt;
     Pad& state = pads_[pad];
     state.last.buttons &= ~padBit(button);
@@ -84,7 +83,7 @@ std::optional<FormEvent> Gamepads::stickMoved(int pad, int x, int y) {
     state.stickDirection = direction;
     if (!direction) return letGo(state, *previous, HoldSource::Stick);
     if (previous) return turnStick(state, *previous, *direction);
-    if (dpadHolds(state.last, *direction)) return std::nullopt;
+    if (buttonsHold(state.last, *direction)) return std::nullopt;
     return give(state, *direction, HoldSource::Stick);
 }
 
@@ -123,7 +122,7 @@ std::vector<FormEvent> Gamepads::read(int pad, const PadReading& reading) {
 }
 
 bool Gamepads::holds(const Pad& pad, std::uint16_t key) {
-    return dpadHolds(pad.last, key) || pad.stickDirection == key;
+    return buttonsHold(pad.last, key) || pad.stickDirection == key;
 }
 
 std::optional<FormEvent> Gamepads::give(Pad& pad, std::uint16_t key, HoldSource source) {

@@ -29,7 +29,8 @@ enum class PadButton : std::uint8_t {
 };
 inline constexpr int PadButtonCount = 12;
 
-// The virtual key of a button; none for buttons the game has no use for.
+// The virtual key of a button, as the game's controls give it (GameControls.h); none for buttons
+// the game has no use for.
 std::optional<std::uint16_t> padButtonKey(PadButton button);
 
 // A polled controller's state: the buttons held (bit n for PadButton n) and the left stick, of
