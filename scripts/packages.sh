@@ -9,8 +9,8 @@ BUILD_PACKAGES="$RUNTIME_PACKAGES cmake g++ make pkg-config libsdl2-dev libsdl2-
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev imagemagick desktop-file-utils appstream dpkg-dev file pngcheck openbox lintian"
 # What scripts/fresh-machine.sh needs on the host to make a clean Debian system.
 FRESH_MACHINE_PACKAGES="debootstrap debian-archive-keyring git"
-# The Windows cross-build and its tests under Wine (windows.sh, tests/win32/run.sh); the PNG
-# writer of the generators links mingw-w64's zlib.
+# The Windows cross-build and its tests under Wine (windows.sh, tests/backends/win32/run.sh); the
+# PNG writer of the generators links mingw-w64's zlib.
 WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64 zip unzip wixl msitools"
 # The panel's texts are laid out for Liberation Sans: Wine draws the game's Arial with it, and the
 # page asks the browser for it first. The tests of both measure those texts.

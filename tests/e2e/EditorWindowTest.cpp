@@ -1,7 +1,7 @@
 // The level editor in the real window, in a folder named in letters beyond ASCII: a wall clicked
 // into a level, play-tested in the same window, saved and then played by the game; a line of
 // walls painted by dragging; leaving with changes not saved; a levels file that cannot be read;
-// a new file. The Windows build runs these too, under Wine (tests/win32/e2e).
+// a new file. The Windows build runs these too, under Wine (tests/e2e/win32).
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 # page's tests): a replay it records in its window must verify on Windows. Skips with a clear
 # message only when the packages cannot be installed. Prints how long each step takes.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 . scripts/packages.sh
 
 BUILD_DIR=build-win
@@ -124,7 +124,7 @@ DESKTOP_ONLY_TESTS=(
 )
 WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"
 build_e2e() {
-    cmake -S tests/win32/e2e -B "$E2E_BUILD_DIR" -DZARVOK_WIN_BUILD_DIR="$PWD/$BUILD_DIR" \
+    cmake -S tests/e2e/win32 -B "$E2E_BUILD_DIR" -DZARVOK_WIN_BUILD_DIR="$PWD/$BUILD_DIR" \
         -DZARVOK_DESKTOP_BUILD_DIR="$PWD/$DESKTOP_BUILD_DIR" -DZARVOK_WINE_PREFIX="$WINEPREFIX" \
         >/dev/null
     cmake --build "$E2E_BUILD_DIR" -j2

@@ -2,8 +2,8 @@
 // player start, no less and no more: each file goes through the check and through a headless game
 // (a strike on an enemy, a hit on the player, the levels played one after the other), and the
 // check's verdict must be what the game does.
-#include "EnemyFixture.h"
 #include "levels/LevelsFileCheck.h"
+#include "unit/game/EnemyFixture.h"
 
 #include <sstream>
 
