@@ -1,5 +1,7 @@
 #include "backends/headless/Headless.h"
 
+#include "backends/common/WaveFile.h"
+
 #include <algorithm>
 
 namespace zarvok {
@@ -46,7 +48,7 @@ void ScriptedRandom::reseed(std::uint64_t seed) {
 }
 
 std::unique_ptr<Sound> RecordingSoundDevice::load(const std::string& path) {
-    headlessMedia().checkWaveFile(path);
+    readWaveFile(path);
     log.push_back("open " + baseName(path));
     return std::make_unique<RecordedSound>(baseName(path));
 }

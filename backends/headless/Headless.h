@@ -59,7 +59,7 @@ class CountingPresenter final {
     void present(const TCanvas& canvas);
 };
 
-// Checks wave files as the real device does (the test build's check), and records "open NAME",
+// Checks wave files as every backend's device does (readWaveFile), and records "open NAME",
 // "play NAME", "stop".
 class RecordingSoundDevice final : public SoundDevice {
   public:
@@ -75,12 +75,11 @@ class RecordingErrors final : public ErrorReporter {
     void showError(const std::string& message) override { messages.push_back(message); }
 };
 
-// What the headless backend cannot make itself: text and pictures (which need a platform's font
-// and decoder) and the check of a wave file. The test build defines headlessMedia().
+// What the headless backend cannot make itself: text and pictures, which need a platform's font
+// and decoder. The test build defines headlessMedia().
 struct HeadlessMedia {
     TextRenderer& text;
     PictureLoader& pictures;
-    void (*checkWaveFile)(const std::string& path);
 };
 HeadlessMedia headlessMedia();
 
