@@ -7,6 +7,7 @@
 #include "editor/EditorForm.h"
 #include "editor/LevelsSave.h"
 #include "game/state/Form1.h"
+#include "levels/LevelsFileName.h"
 
 #include <cerrno>
 #include <system_error>
@@ -15,15 +16,13 @@ namespace zarvok {
 
 namespace {
 
-constexpr const char* GameLevelsFile = "ZARVOK!.TXT";
-
 // The game's files during a play-test: its levels file is the level being edited, from memory.
 class PlayTestFiles final : public FileSource {
   public:
     PlayTestFiles(FileSource& real, std::vector<std::uint8_t> levels)
         : real_(real), levels_(std::move(levels)) {}
     std::vector<std::uint8_t> read(const std::string& path) override {
-        return path == GameLevelsFile ? levels_ : real_.read(path);
+        return path == LevelsFileName ? levels_ : real_.read(path);
     }
 
   private:

@@ -13,6 +13,7 @@
 #include "core/services/DiskFiles.h"
 #include "core/services/MersenneRandom.h"
 #include "core/services/SystemClock.h"
+#include "levels/LevelsFileName.h"
 
 #include <unistd.h>
 
@@ -23,9 +24,6 @@
 #include <string>
 
 namespace {
-
-// The levels file the game plays, in its folder: the shipped one, or the player's own.
-constexpr const char* LevelsFile = "ZARVOK!.TXT";
 
 // The browser's services that outlive each game.
 struct PageServices {
@@ -87,12 +85,13 @@ zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
 void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
     zarvok::FormLoop loop(window);
     loop.setSoundDevice(page.sound);
-    std::optional<zarvok::LevelEditor> editor = zarvok::openLevelsEditor(LevelsFile, std::cerr);
+    std::optional<zarvok::LevelEditor> editor =
+        zarvok::openLevelsEditor(zarvok::LevelsFileName, std::cerr);
     if (!editor) return;
     zarvok_show_editor(1);
-    const zarvok::LevelsEditing editing{LevelsFile, keepInPage, [](const zarvok::LevelEditor& e) {
-                                            zarvok_set_unsaved(e.modified() ? 1 : 0);
-                                        }};
+    const zarvok::LevelsEditing editing{
+        zarvok::LevelsFileName, keepInPage,
+        [](const zarvok::LevelEditor& e) { zarvok_set_unsaved(e.modified() ? 1 : 0); }};
     try {
         zarvok::editLevels(*editor, editing, loop, gameMedia(page));
     } catch (const std::exception& error) {
