@@ -68,9 +68,10 @@ const TFormDesign EditorDesign{.Caption = "Zarvok!  level editor",
                                .Compared = WholePicture,
                                .ComparedInVersion1 = WholePicture};
 
-TEditorForm::TEditorForm(TextRenderer& text, PictureLoader& pictures, LevelEditor& editor,
-                         DocumentSaver save, std::string fileName)
-    : TForm(text, EditorDesign), editor_(editor), pictures_(pictures), save_(std::move(save)),
+TEditorForm::TEditorForm(const DrawingServices& drawing, LevelEditor& editor, DocumentSaver save,
+                         std::string fileName)
+    : TForm(drawing.text, EditorDesign), editor_(editor), pictures_(drawing.pictures),
+      titleColor_(drawing.activeCaptionColor), save_(std::move(save)),
       fileName_(std::move(fileName)) {}
 
 void TEditorForm::FormCreate() {
@@ -346,7 +347,7 @@ void TEditorForm::text(int x, int y, int size, TColor color, const std::string& 
 
 void TEditorForm::drawPanel() {
     Canvas.Font.Bold = true;
-    text(PanelX, 12, 14, clActiveCaption, "Level editor", PanelWidth);
+    text(PanelX, 12, 14, titleColor_, "Level editor", PanelWidth);
     Canvas.Font.Bold = false;
     text(PanelX, LevelY, 13, clAqua,
          "< Level " + std::to_string(editor_.level()) + " of " +

@@ -54,7 +54,7 @@ void TForm1::run26() {
         Canvas.LineTo(StripRight, y);
     }
 
-    Canvas.Font.Color = clActiveCaption;
+    Canvas.Font.Color = services_.activeCaptionColor;
     Canvas.Font.Size = 16;
     Canvas.TextOut(PanelTextX, 20, "Zarvok ! (" + std::to_string(S.LevelCount) + ")");
 

@@ -5,11 +5,11 @@
 
 namespace zarvok {
 
-HeadlessMedia headlessMedia() {
+DrawingServices headlessMedia() {
     // The font set-up is slow; every headless platform of a test run shares one renderer.
     static GdiTextRenderer text;
     static GdiPictureLoader pictures;
-    return HeadlessMedia{text, pictures};
+    return DrawingServices{text, pictures};
 }
 
 } // namespace zarvok
