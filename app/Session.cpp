@@ -196,8 +196,8 @@ int verifyReplayFile(const std::string& path, const DrawingServices& drawing, st
             return ReplayDiffersStatus;
         }
     }
-    if (const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE"))
-        writePixmap(form->Canvas, lastPicture);
+    const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE");
+    if (lastPicture && *lastPicture) writePixmap(form->Canvas, lastPicture);
     out << "replay: " << replay->steps.size() << " events, picture " << hex16(last) << '\n';
     return 0;
 }
