@@ -2,6 +2,7 @@
 
 #include "core/files/FilePath.h"
 #include "levels/LevelsFileCheck.h"
+#include "levels/LevelsFileName.h"
 
 #include <charconv>
 #include <filesystem>
@@ -14,8 +15,6 @@
 namespace zarvok {
 
 namespace {
-
-constexpr const char* DefaultLevelsFile = "ZARVOK!.TXT";
 
 // A whole number from 1 to MaxWindowScale, written with digits only.
 std::optional<int> windowScale(const std::string& text) {
@@ -149,7 +148,7 @@ std::string fromStartFolder(const std::string& path, const std::string& startFol
 }
 
 std::string levelsFileToEdit(const CommandLine& command) {
-    return command.editFile.empty() ? DefaultLevelsFile : command.editFile;
+    return command.editFile.empty() ? LevelsFileName : command.editFile;
 }
 
 CommandLine withFilesFromStartFolder(CommandLine command, const std::string& startFolder) {
@@ -192,7 +191,7 @@ std::optional<int> runCommandLine(const CommandLine& command, const std::string&
         err << "zarvok: " << command.error << "\n" << usageText();
         return UsageErrorStatus;
     case CommandLine::Action::Check: {
-        const std::string shown = command.checkFile.value_or(DefaultLevelsFile);
+        const std::string shown = command.checkFile.value_or(LevelsFileName);
         const std::string path =
             command.checkFile ? fromStartFolder(shown, startFolder) : std::string(shown);
         return checkLevelsFile(shown, path, out, err);

@@ -7,6 +7,7 @@
 #include "editor/EditorForm.h"
 #include "editor/LevelsSave.h"
 #include "game/state/Form1.h"
+#include "levels/LevelsFileName.h"
 
 #include <cerrno>
 #include <system_error>
@@ -15,15 +16,13 @@ namespace zarvok {
 
 namespace {
 
-constexpr const char* GameLevelsFile = "ZARVOK!.TXT";
-
 // The game's files during a play-test: its levels file is the level being edited, from memory.
 class PlayTestFiles final : public FileSource {
   public:
     PlayTestFiles(FileSource& real, std::vector<std::uint8_t> levels)
         : real_(real), levels_(std::move(levels)) {}
     std::vector<std::uint8_t> read(const std::string& path) override {
-        return path == GameLevelsFile ? levels_ : real_.read(path);
+        return path == LevelsFileName ? levels_ : real_.read(path);
     }
 
   private:
@@ -35,10 +34,11 @@ class PlayTestFiles final : public FileSource {
 // once after its opening and the play-test ends when that game stops (Esc, victory, defeat), when
 // it closes (Esc with no game running, the focus lost) or when its window's close button is
 // pressed. Returns what the editor says of it.
-std::string playTest(FormLoop& loop, const GameMedia& media, const LevelEditor& editor) {
-    PlayTestFiles files(media.files, editor.document().withOnlyLevel(editor.level()).bytes());
-    TForm1 game(PlatformServices{media.text, media.pictures, media.sound, media.clock, media.random,
-                                 files, loop, loop});
+std::string playTest(FormLoop& loop, const BackendServices& services, const LevelEditor& editor) {
+    PlayTestFiles files(services.files, editor.document().withOnlyLevel(editor.level()).bytes());
+    TForm1 game(PlatformServices{
+        BackendServices{services, services.sound, services.clock, services.random, files}, loop,
+        loop});
     bool enterPressed = false;
     bool started = false;
     std::string outcome;
@@ -55,7 +55,7 @@ std::string playTest(FormLoop& loop, const GameMedia& media, const LevelEditor& 
     });
     loop.run(game);
     loop.setHandlerWatch(nullptr);
-    media.sound.stop();
+    services.sound.stop();
     const std::string level = "Play-test of level " + std::to_string(editor.level());
     if (!started) return level + ": the game did not start.";
     return level + (outcome.empty() ? " stopped." : ": " + outcome);
@@ -83,22 +83,23 @@ std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostrea
 }
 
 void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loop,
-                const GameMedia& media) {
+                const BackendServices& services) {
+    loop.setSoundDevice(services.sound);
     for (;;) {
-        TEditorForm form(media.text, media.pictures, editor, editing.save, editing.fileName);
+        TEditorForm form(services, editor, editing.save, editing.fileName);
         if (editing.afterEachHandler)
             loop.setHandlerWatch([&editing, &editor] { editing.afterEachHandler(editor); });
         loop.run(form);
         loop.setHandlerWatch(nullptr);
         if (form.exit() != EditorExit::PlayTest || loop.quitAsked()) return;
-        const std::string outcome = playTest(loop, media, editor);
+        const std::string outcome = playTest(loop, services, editor);
         // A signal or the session's end during the play-test ends the program, not the game.
         if (loop.quitAsked()) return;
         editor.say(outcome);
     }
 }
 
-int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media,
+int editInWindow(const std::string& path, FormLoop& loop, const BackendServices& services,
                  std::ostream& err) {
     std::optional<LevelEditor> editor = openLevelsEditor(path, err);
     if (!editor) return UsageErrorStatus;
@@ -106,7 +107,7 @@ int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media
     const LevelsEditing editing{
         utf8Path(pathFromUtf8(path).filename()),
         [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, nullptr};
-    editLevels(*editor, editing, loop, media);
+    editLevels(*editor, editing, loop, services);
     return 0;
 }
 

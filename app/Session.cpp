@@ -5,6 +5,7 @@
 #include "core/toolkit/PixmapFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace zarvok {
@@ -60,14 +61,14 @@ class SilentSound final : public SoundDevice {
     void stop() override {}
 };
 
-std::unique_ptr<TForm> createGame(const GameMedia& media, SoundDevice& sound, Clock& clock,
-                                  RandomSource& random, FileSource& files, FormLoop& loop) {
-    return createGame(
-        PlatformServices{media.text, media.pictures, sound, clock, random, files, loop, loop});
+// The game on the services, in the loop.
+std::unique_ptr<TForm> createGame(const BackendServices& services, FormLoop& loop) {
+    return createGame(PlatformServices{services, loop, loop});
 }
 
-int recordGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
-    const Replay replay = playRecorded(loop, media);
+int recordGame(const std::string& path, FormLoop& loop, const BackendServices& services,
+               std::ostream& err) {
+    const Replay replay = playRecorded(loop, services);
     try {
         saveReplayFile(path, replay);
     } catch (const ReplayError& error) {
@@ -86,13 +87,14 @@ std::optional<Replay> readReplayOrSay(const std::string& path, std::ostream& err
     }
 }
 
-int replayGame(const std::string& path, FormLoop& loop, const GameMedia& media, std::ostream& err) {
+int replayGame(const std::string& path, FormLoop& loop, const BackendServices& services,
+               std::ostream& err) {
     const std::optional<Replay> replay = readReplayOrSay(path, err);
     if (!replay) return ReplayUnreadableStatus;
     ReplayPlayback playback(replay->version);
-    PlaybackSound sound(media.sound, playback);
+    PlaybackSound sound(services.sound, playback);
     const std::unique_ptr<TForm> form =
-        createGame(media, sound, playback, playback, playback, loop);
+        createGame(BackendServices{services, sound, playback, playback, playback}, loop);
     return loop.runReplay(*form, *replay,
                           [&](std::size_t step) { playback.startStep(replay->steps[step]); });
 }
@@ -124,32 +126,34 @@ std::string difference(const ReplayStep& recorded, const ReplayStep& played,
 
 } // namespace
 
-Replay playRecorded(FormLoop& loop, const GameMedia& media) {
+Replay playRecorded(FormLoop& loop, const BackendServices& services) {
     ReplayRecorder recorder;
-    RecordingClock clock(media.clock, recorder);
-    RecordingRandom random(media.random, recorder);
-    RecordingFiles files(media.files, recorder);
-    RecordingSound sound(media.sound, recorder);
+    RecordingClock clock(services.clock, recorder);
+    RecordingRandom random(services.random, recorder);
+    RecordingFiles files(services.files, recorder);
+    RecordingSound sound(services.sound, recorder);
+    loop.setSoundDevice(services.sound);
     loop.setRecorder(recorder);
-    const std::unique_ptr<TForm> form = createGame(media, sound, clock, random, files, loop);
+    const std::unique_ptr<TForm> form =
+        createGame(BackendServices{services, sound, clock, random, files}, loop);
     loop.run(*form);
     loop.stopRecording();
     return recorder.replay();
 }
 
-int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
+int playInWindow(const CommandLine& command, FormLoop& loop, const BackendServices& services,
                  std::ostream& err) {
+    loop.setSoundDevice(services.sound);
     if (command.action == CommandLine::Action::Edit)
-        return editInWindow(levelsFileToEdit(command), loop, media, err);
-    if (command.replayFile) return replayGame(*command.replayFile, loop, media, err);
-    if (command.recordFile) return recordGame(*command.recordFile, loop, media, err);
-    const std::unique_ptr<TForm> form =
-        createGame(media, media.sound, media.clock, media.random, media.files, loop);
+        return editInWindow(levelsFileToEdit(command), loop, services, err);
+    if (command.replayFile) return replayGame(*command.replayFile, loop, services, err);
+    if (command.recordFile) return recordGame(*command.recordFile, loop, services, err);
+    const std::unique_ptr<TForm> form = createGame(services, loop);
     return loop.run(*form);
 }
 
-int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader& pictures,
-                     std::ostream& out, std::ostream& err, const std::string& lastPicture) {
+int verifyReplayFile(const std::string& path, const DrawingServices& drawing, std::ostream& out,
+                     std::ostream& err) {
     const std::optional<Replay> replay = readReplayOrSay(path, err);
     if (!replay) return ReplayUnreadableStatus;
     NoWindow window;
@@ -166,8 +170,7 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
     RecordingSound sound(recordedFailures, recorder);
     ReplayBeatCheck beats(replay->version);
     const std::unique_ptr<TForm> form =
-        createGame(GameMedia{text, pictures, silent, playback, playback, playback}, sound, playback,
-                   playback, playback, loop);
+        createGame(BackendServices{drawing, sound, playback, playback, playback}, loop);
     std::uint64_t last = 0;
     for (std::size_t index = 0; index < replay->steps.size(); ++index) {
         const ReplayStep& step = replay->steps[index];
@@ -193,7 +196,8 @@ int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader&
             return ReplayDiffersStatus;
         }
     }
-    if (!lastPicture.empty()) writePixmap(form->Canvas, lastPicture);
+    const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE");
+    if (lastPicture && *lastPicture) writePixmap(form->Canvas, lastPicture);
     out << "replay: " << replay->steps.size() << " events, picture " << hex16(last) << '\n';
     return 0;
 }

@@ -16,34 +16,27 @@
 
 namespace zarvok {
 
-// The services of a backend that the game takes as they are (the loop presents and reports).
-struct GameMedia {
-    TextRenderer& text;
-    PictureLoader& pictures;
-    SoundDevice& sound;
-    Clock& clock;
-    RandomSource& random;
-    FileSource& files;
-};
-
 // Exit statuses of a replay: its pictures differ from the recorded ones; it cannot be read.
 inline constexpr int ReplayDiffersStatus = 1;
 inline constexpr int ReplayUnreadableStatus = 2;
 // A recorded game whose replay could not be written.
 inline constexpr int ReplayNotSavedStatus = 1;
 
+// Every session runs its forms in the loop's window on the backend's services; the loop keeps the
+// services' sound device ready while a game runs, and presents and reports for the forms.
+
 // Plays a game in the loop's window, recorded; returns its replay.
-Replay playRecorded(FormLoop& loop, const GameMedia& media);
+Replay playRecorded(FormLoop& loop, const BackendServices& services);
 
 // Runs the game in the loop's window: the level editor when the command line asks for it, a
 // replay when it names one, else a game, recorded when it asks. Returns the exit status.
-int playInWindow(const CommandLine& command, FormLoop& loop, const GameMedia& media,
+int playInWindow(const CommandLine& command, FormLoop& loop, const BackendServices& services,
                  std::ostream& err);
 
 // Runs the level editor on the levels file at path (a new one when there is none) in the loop's
 // window until the author leaves; its play-tests run the game in the same loop and window.
 // Returns the exit status: UsageErrorStatus when the file cannot be read.
-int editInWindow(const std::string& path, FormLoop& loop, const GameMedia& media,
+int editInWindow(const std::string& path, FormLoop& loop, const BackendServices& services,
                  std::ostream& err);
 
 // How the editor keeps its file: the name it shows, how a save is made, and what is told after
@@ -61,13 +54,14 @@ std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostrea
 // Runs the level editor in the loop's window until the author leaves or the program is asked to
 // end; its play-tests run the game in the same loop and window.
 void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loop,
-                const GameMedia& media);
+                const BackendServices& services);
 
 // Plays a replay without a window as fast as it can, printing one line per event with the
 // checksum of the picture after it and the last line "replay: N events, picture CHECKSUM".
 // Returns 0, ReplayDiffersStatus naming the first event that differs, or ReplayUnreadableStatus.
-// The last picture is written to lastPicture (a binary PPM) when one is named.
-int verifyReplayFile(const std::string& path, TextRenderer& text, PictureLoader& pictures,
-                     std::ostream& out, std::ostream& err, const std::string& lastPicture = "");
+// The last picture is written (a binary PPM) to the file ZARVOK_SAVE_PICTURE names, when it is
+// set: tests compare it with a window's.
+int verifyReplayFile(const std::string& path, const DrawingServices& drawing, std::ostream& out,
+                     std::ostream& err);
 
 } // namespace zarvok

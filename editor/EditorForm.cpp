@@ -1,6 +1,7 @@
 #include "editor/EditorForm.h"
 
 #include "core/toolkit/Colors.h"
+#include "core/toolkit/Spans.h"
 #include "game/state/Form1.h"
 
 #include <algorithm>
@@ -26,20 +27,16 @@ constexpr int WarningY = 473;
 constexpr TColor CursorColor = rgb(255, 255, 0);
 constexpr TColor GridColor = rgb(40, 40, 40);
 
-struct CommandLine {
+struct CommandRow {
     const char* keys;
     const char* name;
 };
-constexpr CommandLine Commands[] = {
+constexpr CommandRow Commands[] = {
     {"F5", "Play-test"},          {"Ctrl+S", "Save"},   {"Ctrl+Z", "Undo"},
     {"Ctrl+Y", "Redo"},           {"Ins", "Add level"}, {"Ctrl+D", "Copy level"},
     {"Ctrl+Del", "Delete level"}, {"Esc", "Leave"},
 };
 constexpr int CommandCount = int(std::size(Commands));
-
-bool between(int value, int low, int high) {
-    return value >= low && value < high;
-}
 
 // The digit of a key, from the main row or the keypad.
 std::optional<int> digitOf(std::uint16_t key) {
@@ -71,9 +68,10 @@ const TFormDesign EditorDesign{.Caption = "Zarvok!  level editor",
                                .Compared = WholePicture,
                                .ComparedInVersion1 = WholePicture};
 
-TEditorForm::TEditorForm(TextRenderer& text, PictureLoader& pictures, LevelEditor& editor,
-                         DocumentSaver save, std::string fileName)
-    : TForm(text, EditorDesign), editor_(editor), pictures_(pictures), save_(std::move(save)),
+TEditorForm::TEditorForm(const DrawingServices& drawing, LevelEditor& editor, DocumentSaver save,
+                         std::string fileName)
+    : TForm(drawing.text, EditorDesign), editor_(editor), pictures_(drawing.pictures),
+      titleColor_(drawing.activeCaptionColor), save_(std::move(save)),
       fileName_(std::move(fileName)) {}
 
 void TEditorForm::FormCreate() {
@@ -241,8 +239,7 @@ void TEditorForm::FormDeactivate() {
 }
 
 std::optional<TEditorForm::Cell> TEditorForm::fieldCellAt(int x, int y) {
-    if (!between(x, FieldLeft, FieldRight) ||
-        !between(y, FieldTop, FieldTop + FieldSize * CellSize))
+    if (!inSpan(x, FieldLeft, FieldRight) || !inSpan(y, FieldTop, FieldTop + FieldSize * CellSize))
         return std::nullopt;
     return Cell{(y - FieldTop) / CellSize, (x - FieldLeft) / CellSize};
 }
@@ -258,16 +255,16 @@ void TEditorForm::endStroke() {
 }
 
 void TEditorForm::clickPanel(int x, int y) {
-    if (between(y, LevelY, LevelY + 22)) {
+    if (inSpan(y, LevelY, LevelY + 22)) {
         editor_.goToLevel(editor_.level() + (x < PanelX + PanelWidth / 2 ? -1 : 1));
-    } else if (between(y, ToolY, ToolY + 22)) {
+    } else if (inSpan(y, ToolY, ToolY + 22)) {
         editor_.nextTool();
-    } else if (between(y, SettingsY, SettingsY + int(SettingLabels.size()) * SettingHeight)) {
+    } else if (inSpan(y, SettingsY, SettingsY + int(SettingLabels.size()) * SettingHeight)) {
         const auto& label = SettingLabels[std::size_t((y - SettingsY) / SettingHeight)];
         editor_.editSetting(editor_.editedSetting() == label.setting
                                 ? std::nullopt
                                 : std::optional<Setting>(label.setting));
-    } else if (between(y, CommandsY, CommandsY + CommandCount * CommandHeight)) {
+    } else if (inSpan(y, CommandsY, CommandsY + CommandCount * CommandHeight)) {
         command(Command((y - CommandsY) / CommandHeight));
     }
 }
@@ -350,7 +347,7 @@ void TEditorForm::text(int x, int y, int size, TColor color, const std::string& 
 
 void TEditorForm::drawPanel() {
     Canvas.Font.Bold = true;
-    text(PanelX, 12, 14, clActiveCaption, "Level editor", PanelWidth);
+    text(PanelX, 12, 14, titleColor_, "Level editor", PanelWidth);
     Canvas.Font.Bold = false;
     text(PanelX, LevelY, 13, clAqua,
          "< Level " + std::to_string(editor_.level()) + " of " +

@@ -2,7 +2,9 @@
 // The level editor's window, on the same toolkit as the game's: the field of the level being
 // edited drawn with the game's pictures, and a panel of the level, the tool, the settings and the
 // commands, each of which a click or a tap runs as its key does.
+#include "core/services/Services.h"
 #include "core/toolkit/Bitmap.h"
+#include "core/toolkit/Colors.h"
 #include "core/toolkit/Form.h"
 #include "editor/LevelEditor.h"
 #include "editor/LevelsSave.h"
@@ -23,8 +25,8 @@ extern const TFormDesign EditorDesign;
 
 class TEditorForm : public TForm {
   public:
-    TEditorForm(TextRenderer& text, PictureLoader& pictures, LevelEditor& editor,
-                DocumentSaver save, std::string fileName);
+    TEditorForm(const DrawingServices& drawing, LevelEditor& editor, DocumentSaver save,
+                std::string fileName);
 
     void FormCreate() override;
     void FormPaint() override;
@@ -84,6 +86,7 @@ class TEditorForm : public TForm {
 
     LevelEditor& editor_;
     PictureLoader& pictures_;
+    TColor titleColor_;
     DocumentSaver save_;
     std::string fileName_;
     TBitmap enemy_;

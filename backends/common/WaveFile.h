@@ -1,6 +1,7 @@
 #pragma once
-// A wave file read and checked with the standard library only, for backends that hand the
-// whole file to the system's player (Win32's PlaySound, the browser's audio decoder).
+// A wave file read and checked with the standard library only: the one check of every backend
+// before its own decoder or player gets the file (SDL's decoder, Win32's PlaySound, the
+// browser's audio decoder), so that a damaged file is named alike everywhere.
 #include <cstdint>
 #include <string>
 #include <vector>

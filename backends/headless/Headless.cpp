@@ -1,5 +1,7 @@
 #include "backends/headless/Headless.h"
 
+#include "backends/common/WaveFile.h"
+
 #include <algorithm>
 
 namespace zarvok {
@@ -46,7 +48,7 @@ void ScriptedRandom::reseed(std::uint64_t seed) {
 }
 
 std::unique_ptr<Sound> RecordingSoundDevice::load(const std::string& path) {
-    headlessMedia().checkWaveFile(path);
+    readWaveFile(path);
     log.push_back("open " + baseName(path));
     return std::make_unique<RecordedSound>(baseName(path));
 }
@@ -73,8 +75,7 @@ BoxOutcome HeadlessWindow::showBox(const std::string&, const std::string& messag
     return BoxOutcome::Dismissed;
 }
 
-HeadlessPlatform::HeadlessPlatform()
-    : text_(headlessMedia().text), pictures_(headlessMedia().pictures) {
+HeadlessPlatform::HeadlessPlatform() : drawing(headlessMedia()) {
     // The present copies the areas the canvas reports, so that tests see them; a test that
     // wants what differs from the shown picture asks the presenter for it.
     loop.setComparesWithShown(false);
@@ -82,7 +83,7 @@ HeadlessPlatform::HeadlessPlatform()
 }
 
 PlatformServices HeadlessPlatform::services() {
-    return PlatformServices{text_, pictures_, sound, clock, random, files, loop, loop};
+    return PlatformServices{{drawing, sound, clock, random, files}, loop, loop};
 }
 
 bool HeadlessPlatform::create(TForm& form) {

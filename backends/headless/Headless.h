@@ -59,7 +59,7 @@ class CountingPresenter final {
     void present(const TCanvas& canvas);
 };
 
-// Checks wave files as the real device does (the test build's check), and records "open NAME",
+// Checks wave files as every backend's device does (readWaveFile), and records "open NAME",
 // "play NAME", "stop".
 class RecordingSoundDevice final : public SoundDevice {
   public:
@@ -75,14 +75,9 @@ class RecordingErrors final : public ErrorReporter {
     void showError(const std::string& message) override { messages.push_back(message); }
 };
 
-// What the headless backend cannot make itself: text and pictures (which need a platform's font
-// and decoder) and the check of a wave file. The test build defines headlessMedia().
-struct HeadlessMedia {
-    TextRenderer& text;
-    PictureLoader& pictures;
-    void (*checkWaveFile)(const std::string& path);
-};
-HeadlessMedia headlessMedia();
+// What the headless backend cannot make itself: text and pictures, which need a platform's font
+// and decoder, with the default caption colour. The test build defines headlessMedia().
+DrawingServices headlessMedia();
 
 // The loop's window: no window, a clock that moves only as far as the loop waits, boxes that
 // are recorded and closed at once.
@@ -122,6 +117,7 @@ class HeadlessPlatform {
     HeadlessWindow window{presenter, errors};
     FormLoop loop{window};
 
+    // The services above, with the default caption colour unless a test sets drawing's.
     PlatformServices services();
 
     // Each runs one handler as the loop would: an exception is reported, not thrown.
@@ -135,9 +131,9 @@ class HeadlessPlatform {
     // One timer event, when the form's timer is enabled; false when it was not.
     bool tick(TForm& form);
 
-  private:
-    TextRenderer& text_;
-    PictureLoader& pictures_;
+    // What the forms draw with: the test build's text and pictures, the default caption
+    // colour unless a test gives another, as a backend may.
+    DrawingServices drawing;
 };
 
 } // namespace zarvok

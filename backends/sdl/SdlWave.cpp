@@ -1,19 +1,18 @@
 #include "backends/sdl/SdlWave.h"
 
+#include "backends/common/WaveFile.h"
 #include "core/files/FileError.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace zarvok {
 
 namespace {
 
-// A wave file's samples as SDL read them, in the file's own format.
+// A checked wave file's samples as SDL decoded them, in the file's own format.
 class DecodedWave {
   public:
     explicit DecodedWave(const std::string& path);
@@ -29,25 +28,10 @@ class DecodedWave {
     Uint32 length_ = 0;
 };
 
-// Fails with the reason when the file cannot be opened, cannot be read or is empty.
-void checkReadable(const std::string& path) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) raiseSoundError(path, ioErrorMessage(errno != 0 ? errno : EIO));
-    errno = 0;
-    const bool empty = std::fgetc(file) == EOF;
-    const bool unreadable = std::ferror(file) != 0;
-    const int readError = errno != 0 ? errno : EIO;
-    std::fclose(file);
-    if (unreadable) raiseSoundError(path, ioErrorMessage(readError));
-    if (empty) raiseSoundError(path, "the file is empty");
-}
-
 DecodedWave::DecodedWave(const std::string& path) {
-    checkReadable(path);
-    // A wave file cut short is an error, not a shorter sound.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    if (!SDL_LoadWAV(path.c_str(), &format_, &buffer_, &length_))
+    const std::vector<std::uint8_t> bytes = readWaveFile(path);
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!memory || !SDL_LoadWAV_RW(memory, 1, &format_, &buffer_, &length_))
         raiseSoundError(path, SDL_GetError());
 }
 
@@ -71,10 +55,6 @@ std::vector<std::int16_t> DecodedWave::inPlaybackFormat(const std::string& path)
 }
 
 } // namespace
-
-void checkWaveFile(const std::string& path) {
-    DecodedWave wave(path);
-}
 
 std::vector<std::int16_t> loadWaveFile(const std::string& path) {
     return DecodedWave(path).inPlaybackFormat(path);

@@ -10,11 +10,8 @@ namespace zarvok {
 inline constexpr int PlaybackFrequency = 44100;
 inline constexpr int PlaybackChannels = 2;
 
-// Checks that a file is a wave file SDL can play; throws EFileError with a clear message when
-// it is missing, unreadable, empty, truncated or not a wave file.
-void checkWaveFile(const std::string& path);
-
-// Checks a wave file as checkWaveFile does and returns its sound in the playback format.
+// Checks a wave file as every backend does (readWaveFile) and returns its sound in the playback
+// format; throws EFileError naming the file and the reason when it cannot.
 std::vector<std::int16_t> loadWaveFile(const std::string& path);
 
 } // namespace zarvok

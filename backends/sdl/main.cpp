@@ -7,8 +7,7 @@
 #include "backends/sdl/SdlText.h"
 #include "backends/sdl/SdlWindow.h"
 #include "core/loop/FormLoop.h"
-#include "core/services/DiskFiles.h"
-#include "core/services/MersenneRandom.h"
+#include "core/services/StandardServices.h"
 #include "core/services/SystemClock.h"
 #include "zarvok/IconPixels.h"
 
@@ -46,23 +45,18 @@ int runGame(const zarvok::CommandLine& command, zarvok::SdlWindow& window,
     zarvok::SdlPictureLoader pictures;
     zarvok::SdlSoundDevice sound;
     zarvok::SystemClock clock;
-    zarvok::MersenneRandom random(clock.seedFromClock());
-    zarvok::DiskFiles files;
+    const zarvok::StandardServices services({text, pictures}, sound, clock);
     zarvok::FormLoop loop(window);
-    loop.setSoundDevice(sound);
     window.setIcon(windowIcon());
     window.setWindowOptions({command.fullscreen, command.scale});
-    return zarvok::playInWindow(
-        command, loop, zarvok::GameMedia{text, pictures, sound, clock, random, files}, std::cerr);
+    return zarvok::playInWindow(command, loop, services, std::cerr);
 }
 
 // Checks a replay without a window: SDL's text and pictures, no display needed.
 int verifyReplay(const std::string& path) {
     zarvok::SdlTextRenderer text;
     zarvok::SdlPictureLoader pictures;
-    const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE");
-    return zarvok::verifyReplayFile(path, text, pictures, std::cout, std::cerr,
-                                    lastPicture ? lastPicture : "");
+    return zarvok::verifyReplayFile(path, {text, pictures}, std::cout, std::cerr);
 }
 
 } // namespace

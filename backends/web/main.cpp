@@ -10,9 +10,9 @@
 #include "backends/web/WebWindow.h"
 #include "core/loop/FormLoop.h"
 #include "core/replay/Replay.h"
-#include "core/services/DiskFiles.h"
-#include "core/services/MersenneRandom.h"
+#include "core/services/StandardServices.h"
 #include "core/services/SystemClock.h"
+#include "levels/LevelsFileName.h"
 
 #include <unistd.h>
 
@@ -24,23 +24,14 @@
 
 namespace {
 
-// The levels file the game plays, in its folder: the shipped one, or the player's own.
-constexpr const char* LevelsFile = "ZARVOK!.TXT";
-
 // The browser's services that outlive each game.
 struct PageServices {
     zarvok::WebTextRenderer text;
     zarvok::WebPictureLoader pictures;
     zarvok::WebSoundDevice sound;
     zarvok::SystemClock clock;
-    zarvok::MersenneRandom random{clock.seedFromClock()};
-    zarvok::DiskFiles files;
+    zarvok::StandardServices game{{text, pictures}, sound, clock};
 };
-
-zarvok::GameMedia gameMedia(PageServices& page) {
-    return zarvok::GameMedia{page.text,  page.pictures, page.sound,
-                             page.clock, page.random,   page.files};
-}
 
 std::string replayText(const zarvok::Replay& replay) {
     std::ostringstream text;
@@ -57,10 +48,9 @@ std::string replayText(const zarvok::Replay& replay) {
 // replay's text (empty when it cannot be written).
 std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
     zarvok::FormLoop loop(window);
-    loop.setSoundDevice(page.sound);
     zarvok::Replay replay;
     try {
-        replay = zarvok::playRecorded(loop, gameMedia(page));
+        replay = zarvok::playRecorded(loop, page.game);
     } catch (const std::exception& error) {
         loop.showError(error.what());
     }
@@ -86,15 +76,15 @@ zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
 // Runs the level editor on the game's levels file until the author leaves it.
 void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
     zarvok::FormLoop loop(window);
-    loop.setSoundDevice(page.sound);
-    std::optional<zarvok::LevelEditor> editor = zarvok::openLevelsEditor(LevelsFile, std::cerr);
+    std::optional<zarvok::LevelEditor> editor =
+        zarvok::openLevelsEditor(zarvok::LevelsFileName, std::cerr);
     if (!editor) return;
     zarvok_show_editor(1);
-    const zarvok::LevelsEditing editing{LevelsFile, keepInPage, [](const zarvok::LevelEditor& e) {
-                                            zarvok_set_unsaved(e.modified() ? 1 : 0);
-                                        }};
+    const zarvok::LevelsEditing editing{
+        zarvok::LevelsFileName, keepInPage,
+        [](const zarvok::LevelEditor& e) { zarvok_set_unsaved(e.modified() ? 1 : 0); }};
     try {
-        zarvok::editLevels(*editor, editing, loop, gameMedia(page));
+        zarvok::editLevels(*editor, editing, loop, page.game);
     } catch (const std::exception& error) {
         loop.showError(error.what());
     }

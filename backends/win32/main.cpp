@@ -10,14 +10,11 @@
 #include "backends/win32/WinErrorEcho.h"
 #include "backends/win32/WinSound.h"
 #include "core/loop/FormLoop.h"
-#include "core/services/DiskFiles.h"
-#include "core/services/MersenneRandom.h"
-#include "core/toolkit/Colors.h"
+#include "core/services/StandardServices.h"
 
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -57,27 +54,23 @@ bool printsText(const zarvok::CommandLine& command) {
     return command.action != zarvok::CommandLine::Action::Play || command.verify;
 }
 
-int play(const zarvok::CommandLine& command, zarvok::TextRenderer& text,
-         zarvok::PictureLoader& pictures) {
+int play(const zarvok::CommandLine& command, const zarvok::DrawingServices& drawing) {
     zarvok::Win32Window window;
     zarvok::WinSoundDevice sound;
     zarvok::WinClock clock;
-    zarvok::MersenneRandom random(clock.seedFromClock());
-    zarvok::DiskFiles files;
+    const zarvok::StandardServices services(drawing, sound, clock);
     window.setWindowOptions({command.fullscreen, command.scale});
     zarvok::FormLoop loop(window);
-    loop.setSoundDevice(sound);
     // Where the desktop says it on stderr only, the box says too where a file was looked for.
     zarvok::DebuggerEcho echo;
     loop.setErrorEcho(&echo);
     loop.setBoxSaysWhere(true);
-    const zarvok::GameMedia media{text, pictures, sound, clock, random, files};
     if (command.action != zarvok::CommandLine::Action::Edit || hasStandardHandle(STD_ERROR_HANDLE))
-        return zarvok::playInWindow(command, loop, media, echo);
+        return zarvok::playInWindow(command, loop, services, echo);
     // The editor started from a shortcut or Explorer has no console: why it cannot open its file
     // shows in a box as well.
     std::ostringstream said;
-    const int status = zarvok::playInWindow(command, loop, media, said);
+    const int status = zarvok::playInWindow(command, loop, services, said);
     if (!said.str().empty()) {
         echo << said.str() << std::flush;
         MessageBoxW(nullptr, zarvok::widen(said.str()).c_str(), L"Zarvok!", MB_OK | MB_ICONERROR);
@@ -88,17 +81,14 @@ int play(const zarvok::CommandLine& command, zarvok::TextRenderer& text,
 int run(const zarvok::CommandLine& command) {
     if (const std::optional<int> status = zarvok::runCommandLine(command, "", std::cout, std::cerr))
         return *status;
-    // The panel's title takes the colour the system gives active captions.
-    zarvok::clActiveCaption = zarvok::fromColorRef(GetSysColor(COLOR_ACTIVECAPTION));
     zarvok::GdiTextRenderer text;
     zarvok::GdiPictureLoader pictures;
-    if (command.verify) {
-        // Where the last picture goes, for comparing it with a window's (tests).
-        const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE");
-        return zarvok::verifyReplayFile(*command.replayFile, text, pictures, std::cout, std::cerr,
-                                        lastPicture ? lastPicture : "");
-    }
-    return play(command, text, pictures);
+    // The panels' titles take the colour the system gives active captions.
+    const zarvok::DrawingServices drawing{text, pictures,
+                                          zarvok::fromColorRef(GetSysColor(COLOR_ACTIVECAPTION))};
+    if (command.verify)
+        return zarvok::verifyReplayFile(*command.replayFile, drawing, std::cout, std::cerr);
+    return play(command, drawing);
 }
 
 } // namespace

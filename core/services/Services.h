@@ -108,16 +108,32 @@ class ErrorReporter {
     }
 };
 
-// Everything the form needs from its backend.
-struct PlatformServices {
+// The caption colour of an active window (0x00RRGGBB) where the system gives none: a blue that
+// reads well on black.
+inline constexpr std::uint32_t DefaultActiveCaptionColor = 0x5090F0;
+
+// What a backend draws a form's picture with: its text and pictures, and the colour the system
+// gives active captions (the panels' titles take it; Windows gives its own).
+struct DrawingServices {
     TextRenderer& text;
     PictureLoader& pictures;
+    std::uint32_t activeCaptionColor = DefaultActiveCaptionColor;
+};
+
+// Everything a backend makes for the game: what it draws with, its sound, clock, random source
+// and files. A session hands them to the game with the form's loop (PlatformServices).
+struct BackendServices : DrawingServices {
     SoundDevice& sound;
     Clock& clock;
     RandomSource& random;
     FileSource& files;
+};
+
+// Everything the form needs: the backend's services, and the form's loop, which presents the
+// pacing delay's frames and reports the errors the game goes on from.
+struct PlatformServices : BackendServices {
     FramePresenter& presenter;
-    ErrorReporter& errors; // for errors the game reports and then goes on from
+    ErrorReporter& errors;
 };
 
 } // namespace zarvok

@@ -19,9 +19,6 @@ inline constexpr TColor clLime = rgb(0, 255, 0);
 inline constexpr TColor clAqua = rgb(0, 255, 255);
 inline constexpr TColor clFuchsia = rgb(255, 0, 255);
 inline constexpr TColor clWhite = rgb(255, 255, 255);
-// The caption colour of an active window: a fixed blue that reads well on black, unless the
-// backend sets the system's own at start-up (Windows does).
-inline TColor clActiveCaption = rgb(80, 144, 240);
 
 // What Pixels() answers outside the picture: the alpha byte makes it unequal to every colour.
 inline constexpr TColor clOutside = 0xFF000000u;

@@ -1,5 +1,7 @@
 // The player's commands by key and by click on the panel.
 #include "game/control/Scheduler.h"
+
+#include "core/toolkit/Spans.h"
 #include "game/state/Form1.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Sounds.h"
@@ -9,10 +11,6 @@ namespace zarvok {
 namespace {
 
 constexpr std::int32_t StopStillAllowedBelow = 648;
-
-bool between(int value, int low, int high) {
-    return low < value && value < high;
-}
 
 bool isArrowKey(std::uint8_t key) {
     return key >= vk::Left && key <= vk::Down;

@@ -2,18 +2,18 @@
 #include "game/state/Form1.h"
 #include "game/ui/Panel.h"
 #include "game/ui/Sounds.h"
+#include "levels/LevelsFileName.h"
 
 namespace zarvok {
 
 namespace {
-constexpr const char* LevelFileName = "ZARVOK!.TXT";
 constexpr std::int32_t DefaultPlayerPosition = 320;
 } // namespace
 
 void TForm1::FormCreate() {
     S.GameDir = currentDirectory();
     openSound(*this, S.GameDir + "\\BOMB.WAV", true);
-    S.LevelFile = LevelFileName;
+    S.LevelFile = LevelsFileName;
     S.FieldLeft = FieldOrigin;
     S.FieldTop = FieldOrigin;
     run02();

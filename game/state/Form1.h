@@ -28,7 +28,7 @@ class TForm1 : public TForm {
 
     // The handlers a backend runs
     void FormCreate() override;                    // game/control/Startup.cpp: start-up
-    void FormPaint() override;                     // game/ui/Panel.cpp: repaint, the opening
+    void FormPaint() override;                     // game/ui/Paint.cpp: repaint, the opening
     void FormDeactivate() override;                // game/control/Startup.cpp: ends the program
     void FormKeyDown(std::uint16_t& key) override; // game/control/Commands.cpp: keys
     void FormMouseDown(int button, int x,

@@ -1,4 +1,4 @@
-// The status panel and the paint handler with the opening.
+// The status panel: its frame, its lines and the texts of each.
 #include "game/ui/Panel.h"
 
 namespace zarvok {
@@ -6,7 +6,6 @@ namespace zarvok {
 namespace {
 
 constexpr const char* CreditLine = "Zarvok!   arrows steer, Space fires, Enter starts";
-constexpr int OpeningDelays = 170;
 constexpr int SeparatorYs[] = {LevelStripTop, NewGameStripTop, SoundStripTop, ExitStripTop,
                                ExitStripBottom};
 constexpr int SoundLineY = 170;
@@ -55,7 +54,7 @@ void TForm1::run26() {
         Canvas.LineTo(StripRight, y);
     }
 
-    Canvas.Font.Color = clActiveCaption;
+    Canvas.Font.Color = services_.activeCaptionColor;
     Canvas.Font.Size = 16;
     Canvas.TextOut(PanelTextX, 20, "Zarvok ! (" + std::to_string(S.LevelCount) + ")");
 
@@ -77,30 +76,6 @@ void TForm1::run26() {
     Canvas.TextOut(PanelTextX, 332, S.Message2);
 
     drawSecondsLines(*this);
-}
-
-} // namespace zarvok
-
-namespace zarvok {
-namespace {
-
-// Shows the first picture of the level for a moment, then plays the opening sound again.
-void playOpening(TForm1& form) {
-    form.run03();
-    for (int delay = 0; delay < OpeningDelays; ++delay) form.run29();
-    form.MediaPlayer1.Play();
-    form.S.GameDir = currentDirectory();
-}
-
-} // namespace
-
-void TForm1::FormPaint() {
-    run26();
-    run16();
-    if (S.GameDir == FirstPaintMarker)
-        playOpening(*this);
-    else if (S.Stopped == 1)
-        run03();
 }
 
 } // namespace zarvok

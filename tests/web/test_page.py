@@ -152,15 +152,15 @@ def packaged_file_range(build, path):
 
 
 def copy_with_undecodable_sound(build, folder, path):
-    """The page's files in folder, the wave file at path given a sample format no browser
-    decodes; its header still says it is a whole wave file, so the game opens it."""
+    """The page's files in folder, the wave file at path given more channels than any browser
+    decodes; its header still says it is a whole PCM wave file, so the game's check passes it."""
     for name in PAGE_FILES:
         shutil.copy(os.path.join(build, 'site', name), folder)
     start, _ = packaged_file_range(build, path)
     with open(os.path.join(folder, 'index.data'), 'r+b') as data:
         data.seek(start + 12)
         assert data.read(4) == b'fmt ', 'the wave file does not start with its format'
-        data.seek(start + 20)
+        data.seek(start + 22)
         data.write(struct.pack('<H', 0x7A7A))
 
 

@@ -113,19 +113,22 @@ bool reaches(const SdlSoundDevice& device, State state) {
 
 struct BadFileCase {
     const char* name;
-    const char* reason; // the end of the message; empty when SDL's wording is not fixed
+    const char* reason; // the end of the message, after the file's name
     std::string (*write)(const SoundFolder&);
 };
 
+// The damaged headers themselves are the wave check's table (MediaFileChecksTest); these are
+// the files as the device meets them, with the messages every backend shows.
 const BadFileCase BadFiles[] = {
-    {"Missing", ": File not found", [](const SoundFolder& f) { return f.path("NONE.WAV"); }},
-    {"Empty", "", [](const SoundFolder& f) { return f.write("EMPTY.WAV", ""); }},
-    {"Text", "", [](const SoundFolder& f) { return f.write("TEXT.WAV", "not a sound at all\n"); }},
-    {"Truncated", "",
+    {"Missing", "File not found", [](const SoundFolder& f) { return f.path("NONE.WAV"); }},
+    {"Empty", "the file is empty", [](const SoundFolder& f) { return f.write("EMPTY.WAV", ""); }},
+    {"Text", "it is not a wave file",
+     [](const SoundFolder& f) { return f.write("TEXT.WAV", "not a sound at all\n"); }},
+    {"Truncated", "the file is truncated",
      [](const SoundFolder& f) { return f.write("CUT.WAV", waveFile(4000, 1000)); }},
-    {"HeaderOnly", "",
+    {"HeaderOnly", "the file is truncated",
      [](const SoundFolder& f) { return f.write("HEAD.WAV", waveFile(0, 0).substr(0, 20)); }},
-    {"Folder", "",
+    {"Folder", "File access denied",
      [](const SoundFolder& f) {
          std::filesystem::create_directory(f.path("DIR.WAV"));
          return f.path("DIR.WAV");
@@ -146,13 +149,7 @@ TEST_P(BadSoundFileTest, RaisesAFileErrorThatNamesTheFile) {
         FAIL() << "no error for " << bad.name;
     } catch (const EFileError& error) {
         const std::string message = error.what();
-        const std::string prefix = "Cannot open sound \"" + path + "\": ";
-        EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-        EXPECT_GT(message.size(), prefix.size()) << "no reason given";
-        const std::string reason = bad.reason;
-        if (!reason.empty()) {
-            EXPECT_EQ(message, prefix + reason.substr(2));
-        }
+        EXPECT_EQ(message, "Cannot open sound \"" + path + "\": " + bad.reason);
     }
 }
 

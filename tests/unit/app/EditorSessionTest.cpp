@@ -89,8 +89,8 @@ class EditorSession : public GameFixture {
         std::ostringstream err;
         const int status =
             editInWindow("MINE.TXT", loop,
-                         GameMedia{headlessMedia().text, headlessMedia().pictures, platform->sound,
-                                   platform->clock, platform->random, platform->files},
+                         BackendServices{headlessMedia(), platform->sound, platform->clock,
+                                         platform->random, platform->files},
                          err);
         EXPECT_EQ(err.str(), "");
         return status;

@@ -34,8 +34,7 @@ struct Verified {
 Verified verify(const fs::path& replay) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status =
-        verifyReplayFile(replay.string(), headlessMedia().text, headlessMedia().pictures, out, err);
+    const int status = verifyReplayFile(replay.string(), headlessMedia(), out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -209,9 +208,9 @@ TEST_P(SoundFailureReplay, IsRecordedAndPlaysBackWithTheSameBox) {
     window.at(GetParam().enterAtMs + 500, FormEvent{FormEvent::Kind::Close});
     FormLoop loop(window);
     loop.setErrorEcho(nullptr);
-    const Replay replay = playRecorded(
-        loop, GameMedia{headlessMedia().text, headlessMedia().pictures, platform->sound,
-                        platform->clock, platform->random, platform->files});
+    const Replay replay =
+        playRecorded(loop, BackendServices{headlessMedia(), platform->sound, platform->clock,
+                                           platform->random, platform->files});
 
     const auto failed = std::find_if(replay.steps.begin(), replay.steps.end(), [](const auto& s) {
         return !s.errors.empty() && s.errors.front().starts_with("Cannot open sound ");
@@ -272,8 +271,8 @@ class GoldenReplayMaker : public GameFixture {
         FormLoop loop(window);
         loop.setErrorEcho(nullptr);
         loop.setRecorder(recorder);
-        TForm1 game(PlatformServices{headlessMedia().text, headlessMedia().pictures,
-                                     platform->sound, clock, random, files, loop, loop});
+        TForm1 game(
+            PlatformServices{{headlessMedia(), platform->sound, clock, random, files}, loop, loop});
         played = &game;
         loop.run(game);
         played = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,14 +81,39 @@ TEST(MediaFileChecks, BitmapHeadersAgainstTheFile) {
     }
 }
 
+// Every backend's one check of a wave file before its own decoder or player gets it.
 TEST(MediaFileChecks, WaveChunksAgainstTheFile) {
     const DamageCase cases[] = {
         {"whole", [](Bytes&) {}, ""},
+        {"an odd chunk before the data, padded",
+         [](Bytes& b) {
+             const Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+             b.insert(b.begin() + 36, list.begin(), list.end());
+         },
+         ""},
+        {"nothing", [](Bytes& b) { b.clear(); }, "it is not a wave file"},
+        {"shorter than its RIFF header", [](Bytes& b) { b.resize(10); }, "it is not a wave file"},
+        {"not RIFF", [](Bytes& b) { b[0] = 'X'; }, "it is not a wave file"},
+        {"not WAVE", [](Bytes& b) { b[8] = 'X'; }, "it is not a wave file"},
         {"samples cut", [](Bytes& b) { b.pop_back(); }, "the file is truncated"},
         {"data chunk gone", [](Bytes& b) { b.resize(36); }, "the file is truncated"},
-        {"not RIFF", [](Bytes& b) { b[0] = 'X'; }, "it is not a wave file"},
+        {"format chunk cut", [](Bytes& b) { b.resize(20); }, "the file is truncated"},
+        {"data size beyond the end", [](Bytes& b) { put(b, 40, 1000, 4); },
+         "the file is truncated"},
+        {"format size beyond the end", [](Bytes& b) { put(b, 16, 0xFFFFFFF0u, 4); },
+         "the file is truncated"},
+        {"format chunk too short", [](Bytes& b) { put(b, 16, 14, 4); },
+         "its format chunk is too short"},
+        {"no format chunk",
+         [](Bytes& b) {
+             std::copy_n("LIST", 4, b.begin() + 12);
+             std::copy_n("junk", 4, b.begin() + 36);
+         },
+         "it has no format chunk"},
         {"compressed", [](Bytes& b) { put(b, 20, 2, 2); }, "it is not uncompressed PCM"},
         {"no channels", [](Bytes& b) { put(b, 22, 0, 2); }, "its format is invalid"},
+        {"no frames a second", [](Bytes& b) { put(b, 24, 0, 4); }, "its format is invalid"},
+        {"12-bit samples", [](Bytes& b) { put(b, 34, 12, 2); }, "its format is invalid"},
         {"data before format", [](Bytes& b) { std::copy_n("data", 4, b.begin() + 12); },
          "its data comes before its format"},
     };

@@ -38,7 +38,7 @@ class EditorForm : public GameFixture {
         editorForm.reset();
         editor = std::make_unique<LevelEditor>(documentOf(levels));
         editorForm = std::make_unique<TEditorForm>(
-            headlessMedia().text, headlessMedia().pictures, *editor,
+            headlessMedia(), *editor,
             [this](const LevelsDocument& document) {
                 saved.push_back(document.bytes());
                 return saveOutcome;

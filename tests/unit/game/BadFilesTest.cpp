@@ -65,8 +65,10 @@ std::optional<std::string> expectedReason(const std::string& name, Damage how) {
         if (levels) return std::nullopt;
         return isPicture(name) ? "" : "the file is empty";
     case Damage::Truncated:
-        // Half a levels file is a shorter one; half a picture or a sound does not decode.
-        return levels ? std::nullopt : std::optional<std::string>("");
+        // Half a levels file is a shorter one; half a picture does not decode, and half a sound
+        // fails the wave check.
+        if (levels) return std::nullopt;
+        return isPicture(name) ? "" : "the file is truncated";
     }
     return std::nullopt;
 }

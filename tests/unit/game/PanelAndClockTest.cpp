@@ -38,7 +38,7 @@ TEST_F(PanelTest, EveryLineOfThePanelAtItsPlace) {
     state().SecondsText = "125";
     state().PlayerLives = -56;
     form->run26();
-    EXPECT_TRUE(textAt(482, 20, "Zarvok ! (7)", 16, true, clActiveCaption));
+    EXPECT_TRUE(textAt(482, 20, "Zarvok ! (7)", 16, true, DefaultActiveCaptionColor));
     EXPECT_TRUE(textAt(482, 60, "Level: 1", 15, false, clAqua));
     EXPECT_TRUE(textAt(482, 80, "(PgUp,PgDn)", 13, false, clAqua));
     EXPECT_TRUE(textAt(482, 110, "Enter -", 15, false, clAqua));
@@ -56,6 +56,15 @@ TEST_F(PanelTest, EveryLineOfThePanelAtItsPlace) {
     EXPECT_EQ(form->Canvas.Font.Color, clAqua);
     EXPECT_EQ(form->Canvas.Brush.Color, clBlack);
     EXPECT_EQ(form->Canvas.Pen.Color, clMaroon);
+}
+
+// The title takes the colour the backend gives active captions (Windows gives the system's).
+TEST_F(PanelTest, TheTitleTakesTheBackendsCaptionColour) {
+    constexpr TColor SystemCaption = rgb(10, 36, 106);
+    platform->drawing.activeCaptionColor = SystemCaption;
+    start();
+    form->run26();
+    EXPECT_TRUE(textAt(482, 20, "Zarvok ! (7)", 16, true, SystemCaption));
 }
 
 TEST_F(PanelTest, FrameAndSeparators) {
