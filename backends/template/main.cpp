@@ -5,8 +5,7 @@
 #include "app/Session.h"
 #include "backends/template/TemplateBackend.h"
 #include "core/loop/FormLoop.h"
-#include "core/services/DiskFiles.h"
-#include "core/services/MersenneRandom.h"
+#include "core/services/StandardServices.h"
 #include "core/services/SystemClock.h"
 
 #include <exception>
@@ -17,18 +16,15 @@
 
 namespace {
 
-int play(const zarvok::CommandLine& command, zarvok::TextRenderer& text,
-         zarvok::PictureLoader& pictures) {
+int play(const zarvok::CommandLine& command, const zarvok::DrawingServices& drawing) {
     zarvok::TemplateWindow window;
     zarvok::TemplateSoundDevice sound;
-    // The clock, the random numbers and the files of the core serve any standard library.
+    // The clock of the core serves any standard library; StandardServices adds the random source
+    // seeded from it and the files on the disk.
     zarvok::SystemClock clock;
-    zarvok::MersenneRandom random(clock.seedFromClock());
-    zarvok::DiskFiles files;
+    const zarvok::StandardServices services(drawing, sound, clock);
     zarvok::FormLoop loop(window);
-    loop.setSoundDevice(sound);
-    return zarvok::playInWindow(
-        command, loop, zarvok::GameMedia{text, pictures, sound, clock, random, files}, std::cerr);
+    return zarvok::playInWindow(command, loop, services, std::cerr);
 }
 
 } // namespace
@@ -45,9 +41,9 @@ int main(int argc, char** argv) {
         zarvok::TemplatePictureLoader pictures;
         // --replay FILE --verify: the replay played without a window, before any opens.
         if (command.replayFile && command.verify)
-            return zarvok::verifyReplayFile(*command.replayFile, text, pictures, std::cout,
+            return zarvok::verifyReplayFile(*command.replayFile, {text, pictures}, std::cout,
                                             std::cerr);
-        return play(command, text, pictures);
+        return play(command, {text, pictures});
     } catch (const std::exception& error) {
         std::cerr << "zarvok: " << error.what() << '\n';
         return 1;
