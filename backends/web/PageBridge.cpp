@@ -1,11 +1,16 @@
-// The bridge's definitions: each hands over to Module.zarvok (Page.js), or from the page to the
-// window's controls.
+// The bridge's definitions: each hands over to Module.zarvok (the page's bridge.js), or from the
+// page to its controls' events.
 #include "backends/web/PageBridge.h"
 
-#include "backends/web/WebWindow.h"
+#include "backends/web/PageEvents.h"
 #include "core/controls/Gamepads.h"
+#include "levels/LevelsFileName.h"
 
 #include <emscripten.h>
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zarvok_levels_file_name() {
+    return zarvok::LevelsFileName;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE int zarvok_touch_key(int action, int key) {
     return zarvok::pageControls().touch(action, key);

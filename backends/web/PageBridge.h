@@ -1,8 +1,8 @@
 #pragma once
-// The calls from the game's side into the page (Page.js), and the one call the page makes into
-// the game's side. Those marked "waits" give the browser its turn and return when the awaited
-// thing has happened (Asyncify); they are declared with their import names, which the
-// definitions in PageBridge.cpp give them.
+// The calls from the game's side into the page (Module.zarvok, which the page's bridge.js
+// answers), and the page's calls into the game's side. Those marked "waits" give the browser its
+// turn and return when the awaited thing has happened (Asyncify); they are declared with their
+// import names, which the definitions in PageBridge.cpp give them.
 #include <emscripten/em_macros.h>
 
 #include <cstddef>
@@ -69,6 +69,10 @@ void zarvok_show_levels_check(const char* shownName, int status, const char* out
 // Runs while the game waits for the browser; it never waits itself.
 void zarvok_check_levels_file(const char* shownName, const char* path);
 
+// Called by the page: the name of the levels file the game reads in its folder, under which the
+// page writes the file a player gives it or the editor saves.
+const char* zarvok_levels_file_name();
+
 // Called by the page, never waiting: a touch control pressed (0), held (1) or let go (2) of a key
 // (vk::); a gamepad's polled reading (buttons: bit n for PadButton n; the left stick of
 // -32768..32767, y downwards); a gamepad gone. Each returns the count of events it queued for the
@@ -86,18 +90,5 @@ inline constexpr int NotWritten = 0;   // the game's folder cannot take it
 inline constexpr int Stored = 1;       // the game plays it, and the browser keeps it
 inline constexpr int ForThisVisit = 2; // the game plays it; the browser keeps nothing for the page
 } // namespace KeptLevels
-
-// The codes zarvok_next_event gives (Page.js's EventCode).
-enum class PageEvent {
-    None = 0,
-    Key = 1,   // values[0] the key (vk::), values[1] the modifiers held (KeyShift bits)
-    Mouse = 2, // values: the button (the toolkit's), x, y, the canvas's shown width and height
-    Deactivate = 3,
-    Resize = 4,
-    Restart = 5,
-    Controls = 6, // values[0] events the page's controls queued (PageControls)
-    Edit = 7,     // the player asks for the level editor
-    Drag = 8,     // values as for Mouse: the pointer moved with that button held
-};
 
 } // namespace zarvok

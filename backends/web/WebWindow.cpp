@@ -2,11 +2,10 @@
 
 #include "backends/common/WindowLayout.h"
 #include "backends/web/PageBridge.h"
+#include "backends/web/PageEvents.h"
 #include "core/toolkit/Form.h"
 
 #include <emscripten.h>
-
-#include <algorithm>
 
 namespace zarvok {
 
@@ -26,66 +25,7 @@ class EndedGame final : public EventSink {
     bool restarted_ = false;
 };
 
-FormEvent keyEvent(int key, int held = 0) {
-    FormEvent event{FormEvent::Kind::Key};
-    event.key = std::uint16_t(key);
-    event.shift = KeyShift(held & (shift::Shift | shift::Alt | shift::Ctrl));
-    return event;
-}
-
-constexpr int MaxKey = 0xFFFF;
-constexpr int MinAxis = -32768;
-constexpr int MaxAxis = 32767;
-
 } // namespace
-
-PageControls& pageControls() {
-    static PageControls controls;
-    return controls;
-}
-
-// A touch control's key: held (it repeats as a held arrow key does until let go) or pressed once.
-// Anything else the page might hand over is ignored.
-int PageControls::touch(int action, int key) {
-    if (key <= 0 || key > MaxKey) return 0;
-    FormEvent event = keyEvent(key);
-    switch (Touch(action)) {
-    case Touch::Press: break;
-    case Touch::Hold: event.kind = FormEvent::Kind::HoldKey; break;
-    case Touch::Release: event.kind = FormEvent::Kind::ReleaseKey; break;
-    default: return 0;
-    }
-    event.source = HoldSource::Touch;
-    return queue({event});
-}
-
-// The stick's axes kept to their range, whatever the page hands over.
-int PageControls::gamepadReading(int pad, const PadReading& reading) {
-    PadReading kept = reading;
-    kept.stickX = std::clamp(reading.stickX, MinAxis, MaxAxis);
-    kept.stickY = std::clamp(reading.stickY, MinAxis, MaxAxis);
-    return queue(gamepads_.read(pad, kept));
-}
-
-int PageControls::gamepadRemoved(int pad) {
-    const std::optional<FormEvent> release = gamepads_.removed(pad);
-    return release ? queue({*release}) : 0;
-}
-
-int PageControls::queue(const std::vector<FormEvent>& events) {
-    queued_.insert(queued_.end(), events.begin(), events.end());
-    return int(events.size());
-}
-
-// The events a Controls event counts are taken whatever happens, so that the next one takes its
-// own; those that come after the game's end are dropped.
-void PageControls::take(int count, EventSink& sink) {
-    for (; count > 0 && !queued_.empty(); --count) {
-        const FormEvent event = queued_.front();
-        queued_.pop_front();
-        if (!sink.endRequested()) sink.post(event);
-    }
-}
 
 void WebWindow::openWindow(const TForm& form) {
     pictureWidth_ = form.ClientWidth();
@@ -127,7 +67,7 @@ void WebWindow::takeEvents(EventSink& sink) {
     while (!sink.endRequested()) {
         switch (PageEvent(zarvok_next_event(values))) {
         case PageEvent::None: return;
-        case PageEvent::Key: sink.post(keyEvent(values[0], values[1])); break;
+        case PageEvent::Key: sink.post(pageKeyEvent(values[0], values[1])); break;
         case PageEvent::Mouse: postPointer(FormEvent::Kind::Click, values, sink); break;
         case PageEvent::Drag: postPointer(FormEvent::Kind::Drag, values, sink); break;
         case PageEvent::Controls: pageControls().take(values[0], sink); break;

@@ -1,39 +1,11 @@
 #pragma once
-#include "core/controls/Gamepads.h"
 #include "core/loop/WindowBackend.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace zarvok {
-
-// The keys the page's own controls give: its touch controls and the gamepads it polls. The page
-// hands each change over as it happens; the events it gives wait here, and the page queues a
-// PageEvent::Controls with their count, so that they reach the game in their place among the
-// page's other events.
-class PageControls {
-  public:
-    // What a touch control did with its key (the page's codes).
-    enum class Touch { Press = 0, Hold = 1, Release = 2 };
-
-    // Each returns how many events it queued.
-    int touch(int action, int key);
-    int gamepadReading(int pad, const PadReading& reading);
-    int gamepadRemoved(int pad);
-    // Takes the next count queued events, posting them while the sink takes events.
-    void take(int count, EventSink& sink);
-
-  private:
-    int queue(const std::vector<FormEvent>& events);
-
-    std::deque<FormEvent> queued_;
-    Gamepads gamepads_;
-};
-
-// The page's one set of controls, which outlives every game.
-PageControls& pageControls();
 
 // The page as the form's window (its loop is the core's FormLoop): the page's queued events,
 // translated; the picture copied to the page's canvas; the page's error box. The page may also

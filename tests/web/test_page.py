@@ -28,7 +28,7 @@ BUILD = os.path.abspath(os.environ.get('ZARVOK_WEB_BUILD', os.path.join(REPO, 'b
 SITE = os.path.join(BUILD, 'site')
 # A desktop build (its game/ folder: zarvok and its pictures), which verifies the page's replays.
 DESKTOP_BUILD = os.environ.get('ZARVOK_DESKTOP_BUILD')
-PAGE_FILES = ['index.html', 'index.js', 'index.wasm', 'index.data', 'favicon.png',
+PAGE_FILES = ['index.html', 'page.js', 'index.js', 'index.wasm', 'index.data', 'favicon.png',
               'manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png']
 
 BLACK = 0x000000

@@ -1,13 +1,22 @@
 // The page's rules that need no browser, under node: node --test tests/web/
-'use strict';
-const test = require('node:test');
-const assert = require('node:assert');
-const fs = require('node:fs');
-const path = require('node:path');
-const logic = require('../../backends/web/PageLogic.js');
+import test from 'node:test';
+import assert from 'node:assert';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { padReading, sameReading, idleReading } from '../../backends/web/page/controllers.js';
+import { EventCode, createEventQueue } from '../../backends/web/page/events.js';
+import { virtualKey, keyShift, KeyShift, keptByPageControl } from '../../backends/web/page/keys.js';
+import {
+  MaxLevelsFileBytes, levelsFileProblem, levelsFileMessage, storedLevels, levelsFromStore,
+} from '../../backends/web/page/levels.js';
+import { CheckStatus, levelsCheckReport } from '../../backends/web/page/levelsCheck.js';
+import { MaxSeparateAreas, gatherArea, toolkitButton, heldButton } from '../../backends/web/page/picture.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
 
 // The key table every backend is tested against: physical key, modifiers, game key, kept by.
-const GameKeysFile = path.join(__dirname, '..', 'input', 'game-keys.txt');
+const GameKeysFile = path.join(here, '..', 'input', 'game-keys.txt');
 
 function gameKeyRows() {
   return fs
@@ -71,7 +80,7 @@ test('every row of the key table: the game key, none, or nothing where the page 
     const expected =
       row.gameKey === 'none' || row.keptBy.includes('page') ? null : parseInt(row.gameKey, 16);
     const event = keyEvent(row.code, row.modifiers);
-    assert.strictEqual(logic.virtualKey(event), expected, row.code + ' ' + row.modifiers + ': ' + JSON.stringify(event));
+    assert.strictEqual(virtualKey(event), expected, row.code + ' ' + row.modifiers + ': ' + JSON.stringify(event));
   }
 });
 
@@ -93,7 +102,7 @@ test('keys of other layouts and browsers: the physical letter or digit, the old 
     [{ key: 'w', code: 'KeyW', altKey: true }, 0x57],
     [{ key: 'Unidentified' }, null],
   ];
-  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+  for (const [event, code] of cases) assert.strictEqual(virtualKey(event), code, JSON.stringify(event));
 });
 
 test("with NumLock on the keypad's digits and point are keys of their own, its other keys none", () => {
@@ -107,7 +116,7 @@ test("with NumLock on the keypad's digits and point are keys of their own, its o
     [{ key: '+', code: 'NumpadAdd' }, null],
     [{ key: 'Clear', code: 'Numpad5' }, null], // NumLock off
   ];
-  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+  for (const [event, code] of cases) assert.strictEqual(virtualKey(event), code, JSON.stringify(event));
 });
 
 test('the minus and the point by their character, by the physical key where Shift changed it', () => {
@@ -122,7 +131,7 @@ test('the minus and the point by their character, by the physical key where Shif
     [{ key: '-', code: 'Minus', metaKey: true }, null],
     [{ key: '-', code: 'Minus', altKey: true }, 0xbd],
   ];
-  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+  for (const [event, code] of cases) assert.strictEqual(virtualKey(event), code, JSON.stringify(event));
 });
 
 test('the browser keeps F5 with any modifiers, the system Alt+Tab with any others', () => {
@@ -134,7 +143,7 @@ test('the browser keeps F5 with any modifiers, the system Alt+Tab with any other
     [{ key: 'Backspace', code: 'Backspace', ctrlKey: true }, 0x08],
     [{ key: 'Delete', code: 'Delete', shiftKey: true }, 0x2e],
   ];
-  for (const [event, code] of cases) assert.strictEqual(logic.virtualKey(event), code, JSON.stringify(event));
+  for (const [event, code] of cases) assert.strictEqual(virtualKey(event), code, JSON.stringify(event));
 });
 
 test("in the level editor F5 is the editor's play-test; the browser keeps its other shortcuts", () => {
@@ -146,11 +155,11 @@ test("in the level editor F5 is the editor's play-test; the browser keeps its ot
     [{ key: 'Tab', code: 'Tab', altKey: true }, null],
   ];
   for (const [event, code] of cases)
-    assert.strictEqual(logic.virtualKey(event, true), code, JSON.stringify(event));
+    assert.strictEqual(virtualKey(event, true), code, JSON.stringify(event));
 });
 
 test('a key press tells the game of Shift, Alt and Ctrl held with it, not of Cmd or the Windows key', () => {
-  const { shift, alt, ctrl } = logic.KeyShift;
+  const { shift, alt, ctrl } = KeyShift;
   assert.deepStrictEqual([shift, alt, ctrl], [1, 2, 4], "the game's bits (core/toolkit/Form.h)");
   const cases = [
     [{}, 0],
@@ -163,22 +172,22 @@ test('a key press tells the game of Shift, Alt and Ctrl held with it, not of Cmd
   ];
   for (const [held, bits] of cases) {
     const event = { key: 'z', code: 'KeyZ', ...held };
-    assert.strictEqual(logic.keyShift(event), bits, JSON.stringify(held));
+    assert.strictEqual(keyShift(event), bits, JSON.stringify(held));
   }
 });
 
 test("a focused control of the page keeps Enter and Space, which press it, and Tab, which moves on", () => {
-  for (const key of [0x0d, 0x20, 0x09]) assert.ok(logic.keptByPageControl(key), key.toString(16));
-  for (const key of [0x1b, 0x26, 0x08, 0x2e, 0x53]) assert.ok(!logic.keptByPageControl(key), key.toString(16));
+  for (const key of [0x0d, 0x20, 0x09]) assert.ok(keptByPageControl(key), key.toString(16));
+  for (const key of [0x1b, 0x26, 0x08, 0x2e, 0x53]) assert.ok(!keptByPageControl(key), key.toString(16));
 });
 
 test('mouse buttons are numbered as the window toolkit numbers them', () => {
-  assert.deepStrictEqual([0, 1, 2, 3, 4, 9].map(logic.toolkitButton), [0, 2, 1, 3, 4, 0]);
+  assert.deepStrictEqual([0, 1, 2, 3, 4, 9].map(toolkitButton), [0, 2, 1, 3, 4, 0]);
 });
 
 test('a drag is made with the main button first, then the secondary, then the middle', () => {
   const cases = [[0, null], [1, 0], [2, 1], [4, 2], [3, 0], [6, 1], [8, null], [16, null]];
-  for (const [buttons, button] of cases) assert.strictEqual(logic.heldButton(buttons), button, String(buttons));
+  for (const [buttons, button] of cases) assert.strictEqual(heldButton(buttons), button, String(buttons));
 });
 
 test('a dropped file must be non-empty text of a levels file size', () => {
@@ -186,23 +195,23 @@ test('a dropped file must be non-empty text of a levels file size', () => {
   const cases = [
     [text('Timer\r\n15\r\n'), null],
     [text('Zeile mit Umlaut \u00e4\n'), null],
-    [new Uint8Array(logic.MaxLevelsFileBytes).fill(0x30), null],
+    [new Uint8Array(MaxLevelsFileBytes).fill(0x30), null],
     [new Uint8Array(0), 'the file is empty'],
-    [new Uint8Array(logic.MaxLevelsFileBytes + 1).fill(0x30), 'the file is larger than a levels file can be (64 KB)'],
+    [new Uint8Array(MaxLevelsFileBytes + 1).fill(0x30), 'the file is larger than a levels file can be (64 KB)'],
     [Uint8Array.from([0x31, 0x00, 0x32]), 'it is not a text file'],
   ];
-  for (const [bytes, problem] of cases) assert.strictEqual(logic.levelsFileProblem(bytes), problem);
+  for (const [bytes, problem] of cases) assert.strictEqual(levelsFileProblem(bytes), problem);
   assert.strictEqual(
-    logic.levelsFileMessage('x.png', 'it is not a text file'),
+    levelsFileMessage('x.png', 'it is not a text file'),
     'Cannot play the levels of "x.png": it is not a text file.'
   );
 });
 
 test("the player's levels file round-trips through the browser's storage, every byte value kept", () => {
   const everyByte = Uint8Array.from({ length: 255 }, (_, at) => at + 1);
-  const big = new Uint8Array(logic.MaxLevelsFileBytes).fill(0x31);
+  const big = new Uint8Array(MaxLevelsFileBytes).fill(0x31);
   for (const bytes of [everyByte, big, new TextEncoder().encode('Timer\r\n15\r\n')]) {
-    const kept = logic.levelsFromStore(logic.storedLevels('Jörg levels.txt', bytes));
+    const kept = levelsFromStore(storedLevels('Jörg levels.txt', bytes));
     assert.strictEqual(kept.name, 'Jörg levels.txt');
     assert.deepStrictEqual(Array.from(kept.bytes), Array.from(bytes));
   }
@@ -219,13 +228,13 @@ test('a damaged or foreign stored levels file gives nothing', () => {
     '{"version": 1, "name": "a.txt", "data": ""}',
     '{"version": 1, "name": "a.txt", "data": "1\\u0000"}',
     '{"version": 1, "name": "a.txt", "data": "\\u0100"}',
-    JSON.stringify({ version: 1, name: 'a.txt', data: '1'.repeat(logic.MaxLevelsFileBytes + 1) }),
+    JSON.stringify({ version: 1, name: 'a.txt', data: '1'.repeat(MaxLevelsFileBytes + 1) }),
   ];
-  for (const text of cases) assert.strictEqual(logic.levelsFromStore(text), null, text);
+  for (const text of cases) assert.strictEqual(levelsFromStore(text), null, text);
 });
 
 test("the levels check's report is sorted into errors, warnings, notes and details", () => {
-  const { clean, warnings, unreadable } = logic.CheckStatus;
+  const { clean, warnings, unreadable } = CheckStatus;
   const cases = [
     {
       what: 'a clean file',
@@ -285,7 +294,7 @@ test("the levels check's report is sorted into errors, warnings, notes and detai
     },
   ];
   for (const { what, report, expected } of cases) {
-    const sorted = logic.levelsCheckReport(...report);
+    const sorted = levelsCheckReport(...report);
     assert.deepStrictEqual(sorted, { status: report[1], ...expected }, what);
   }
 });
@@ -316,29 +325,29 @@ test('a gamepad reading gives each standard button its PadButton bit and scales 
     [15, 11, 'D-pad right'],
   ];
   for (const [index, bit, name] of cases) {
-    assert.deepStrictEqual(logic.padReading(gamepad([index])), { buttons: 1 << bit, x: 0, y: 0 }, name);
+    assert.deepStrictEqual(padReading(gamepad([index])), { buttons: 1 << bit, x: 0, y: 0 }, name);
   }
   // Triggers, stick clicks and the home button are no buttons of the game's.
-  assert.strictEqual(logic.padReading(gamepad([6, 7, 10, 11, 16])).buttons, 0);
-  assert.strictEqual(logic.padReading(gamepad([0, 9, 15])).buttons, (1 << 0) | (1 << 5) | (1 << 11));
+  assert.strictEqual(padReading(gamepad([6, 7, 10, 11, 16])).buttons, 0);
+  assert.strictEqual(padReading(gamepad([0, 9, 15])).buttons, (1 << 0) | (1 << 5) | (1 << 11));
   // The stick: full lean each way, y downwards as the API has it; out-of-range and missing
   // values count as the ends and the centre.
-  assert.deepStrictEqual(logic.padReading(gamepad([], [-1, 1])), { buttons: 0, x: -32768, y: 32767 });
-  assert.deepStrictEqual(logic.padReading(gamepad([], [0.5, -0.5])), { buttons: 0, x: 16384, y: -16384 });
-  assert.deepStrictEqual(logic.padReading(gamepad([], [7, -Infinity])), { buttons: 0, x: 32767, y: 0 });
-  assert.deepStrictEqual(logic.padReading(gamepad([], [NaN])), { buttons: 0, x: 0, y: 0 });
+  assert.deepStrictEqual(padReading(gamepad([], [-1, 1])), { buttons: 0, x: -32768, y: 32767 });
+  assert.deepStrictEqual(padReading(gamepad([], [0.5, -0.5])), { buttons: 0, x: 16384, y: -16384 });
+  assert.deepStrictEqual(padReading(gamepad([], [7, -Infinity])), { buttons: 0, x: 32767, y: 0 });
+  assert.deepStrictEqual(padReading(gamepad([], [NaN])), { buttons: 0, x: 0, y: 0 });
   // Older browsers give buttons as plain numbers; a pad with nothing is an idle pad.
-  assert.strictEqual(logic.padReading({ buttons: [1, 0, 0.2], axes: [] }).buttons, 1);
-  assert.deepStrictEqual(logic.padReading({}), { buttons: 0, x: 0, y: 0 });
-  assert.deepStrictEqual(logic.padReading(null), { buttons: 0, x: 0, y: 0 });
+  assert.strictEqual(padReading({ buttons: [1, 0, 0.2], axes: [] }).buttons, 1);
+  assert.deepStrictEqual(padReading({}), { buttons: 0, x: 0, y: 0 });
+  assert.deepStrictEqual(padReading(null), { buttons: 0, x: 0, y: 0 });
 });
 
 test('an idle gamepad is one with no button held and the stick short of a direction', () => {
-  assert.ok(logic.idleReading(logic.padReading(gamepad([], [0.3, -0.3]))));
-  assert.ok(!logic.idleReading(logic.padReading(gamepad([0]))));
-  assert.ok(!logic.idleReading(logic.padReading(gamepad([], [0, -0.9]))));
-  assert.ok(logic.sameReading(logic.padReading(gamepad([9])), logic.padReading(gamepad([9]))));
-  assert.ok(!logic.sameReading(logic.padReading(gamepad([9])), logic.padReading(gamepad([9], [0.6, 0]))));
+  assert.ok(idleReading(padReading(gamepad([], [0.3, -0.3]))));
+  assert.ok(!idleReading(padReading(gamepad([0]))));
+  assert.ok(!idleReading(padReading(gamepad([], [0, -0.9]))));
+  assert.ok(sameReading(padReading(gamepad([9])), padReading(gamepad([9]))));
+  assert.ok(!sameReading(padReading(gamepad([9])), padReading(gamepad([9], [0.6, 0]))));
 });
 
 test('changed areas gather for the frame: the same place once, places far apart apart', () => {
@@ -354,15 +363,48 @@ test('changed areas gather for the frame: the same place once, places far apart 
   ];
   for (const [name, added, expected] of cases) {
     const areas = [];
-    for (const each of added) logic.gatherArea(areas, each);
+    for (const each of added) gatherArea(areas, each);
     assert.deepStrictEqual(areas, expected, name);
   }
 });
 
 test('past the most separate areas a frame copies, the waiting areas become their union', () => {
   const areas = [];
-  for (let index = 0; index <= logic.MaxSeparateAreas; ++index) {
-    logic.gatherArea(areas, { left: index * 100, top: 0, right: index * 100 + 1, bottom: 1 });
+  for (let index = 0; index <= MaxSeparateAreas; ++index) {
+    gatherArea(areas, { left: index * 100, top: 0, right: index * 100 + 1, bottom: 1 });
   }
-  assert.deepStrictEqual(areas, [{ left: 0, top: 0, right: logic.MaxSeparateAreas * 100 + 1, bottom: 1 }]);
+  assert.deepStrictEqual(areas, [{ left: 0, top: 0, right: MaxSeparateAreas * 100 + 1, bottom: 1 }]);
+});
+
+test("the page's events reach the game in order, a drag waiting last replaced by the next", () => {
+  const events = createEventQueue();
+  const drag = (x, y) => ({ type: 'drag', a: 0, b: x, c: y, d: 626, e: 489 });
+  events.post({ type: 'key', a: 0x0d, b: KeyShift.shift });
+  events.postDrag(drag(1, 1));
+  events.postDrag(drag(5, 7));
+  events.controlsGave(0);
+  events.controlsGave(2);
+  events.postDrag(drag(9, 9));
+  events.post({ type: 'restart' });
+  const taken = [];
+  for (let event = events.next(); event !== null; event = events.next()) taken.push(event);
+  assert.deepStrictEqual(taken, [
+    { code: EventCode.key, values: [0x0d, KeyShift.shift, 0, 0, 0] },
+    { code: EventCode.drag, values: [0, 5, 7, 626, 489] },
+    { code: EventCode.controls, values: [2, 0, 0, 0, 0] },
+    { code: EventCode.drag, values: [0, 9, 9, 626, 489] },
+    { code: EventCode.restart, values: [0, 0, 0, 0, 0] },
+  ]);
+});
+
+test('the game waiting for events wakes at the next one posted, or once its time is up', async () => {
+  const events = createEventQueue();
+  const waking = events.waitFor(-1);
+  events.post({ type: 'deactivate' });
+  await waking;
+  await events.waitFor(-1); // one is queued already
+  assert.strictEqual(events.next().code, EventCode.deactivate);
+  await events.waitFor(0);
+  await events.waitFor(5);
+  assert.strictEqual(events.next(), null);
 });
