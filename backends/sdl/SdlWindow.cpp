@@ -266,6 +266,10 @@ SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>()) {
     // The close button is the form's to answer (the level editor asks before it loses changes);
     // SDL_QUIT then means a signal, which no form refuses.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that gives the window the focus counts, as it does on Windows: SDL drops a click
+    // that comes within 10 ms of the focus, so the first click into the editor or on a panel
+    // strip was lost at random.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(noDisplayMessage(SDL_GetError()));
     if (const std::optional<std::string> unseen = unseenDisplay()) {
