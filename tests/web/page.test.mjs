@@ -3,15 +3,24 @@ import test from 'node:test';
 import assert from 'node:assert';
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { padReading, sameReading, idleReading } from '../../backends/web/page/controllers.js';
-import { EventCode, createEventQueue } from '../../backends/web/page/events.js';
-import { virtualKey, keyShift, KeyShift, keptByPageControl } from '../../backends/web/page/keys.js';
-import {
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+// The page's modules as the build gathers them, with the controls it writes (build-web/page/).
+const PageModules = process.env.ZARVOK_PAGE_MODULES;
+if (!PageModules) {
+  throw new Error('ZARVOK_PAGE_MODULES names no folder: run these tests with ctest --test-dir build-web');
+}
+const pageModule = (name) => pathToFileURL(path.join(PageModules, name)).href;
+const { padReading, sameReading, idleReading } = await import(pageModule('controllers.js'));
+const { EventCode, createEventQueue } = await import(pageModule('events.js'));
+const { virtualKey, keyShift, KeyShift, keptByPageControl } = await import(pageModule('keys.js'));
+const {
   MaxLevelsFileBytes, levelsFileProblem, levelsFileMessage, storedLevels, levelsFromStore,
-} from '../../backends/web/page/levels.js';
-import { CheckStatus, levelsCheckReport } from '../../backends/web/page/levelsCheck.js';
-import { MaxSeparateAreas, gatherArea, toolkitButton, heldButton } from '../../backends/web/page/picture.js';
+} = await import(pageModule('levels.js'));
+const { CheckStatus, levelsCheckReport } = await import(pageModule('levelsCheck.js'));
+const {
+  MaxSeparateAreas, gatherArea, toolkitButton, heldButton,
+} = await import(pageModule('picture.js'));
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
