@@ -10,6 +10,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 import urllib.error
 import urllib.request
@@ -233,7 +234,11 @@ class SitePageTest(unittest.TestCase):
         self.wait_for_level('the first build')
         first_cache = self.wait_for_worker()
 
-        # The next build: another page, so another version of the worker.
+        # The next build: another page, so another version of the worker. It comes in a later
+        # second than the first: the server dates files to the second and answers the browser's
+        # check of the worker with Not Modified while that date has not passed.
+        first_build = os.stat(os.path.join(site, 'sw.js')).st_mtime
+        self.assertTrue(poll(lambda: int(time.time()) > int(first_build), 5))
         page = os.path.join(sources, 'index.html')
         with open(page, encoding='utf-8') as text:
             html = text.read()
