@@ -25,7 +25,7 @@ FormEvent release(std::uint16_t code, HoldSource source) {
     return hold(code, source, false);
 }
 
-TEST(Gamepads, TheButtonTableIsTheDesktops) {
+TEST(Gamepads, TheButtonsGiveTheKeysOfTheGamesControls) {
     const struct {
         PadButton button;
         std::optional<std::uint16_t> key;

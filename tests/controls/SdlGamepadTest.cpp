@@ -36,7 +36,7 @@ struct Observed {
     bool operator==(const Observed&) const = default;
 };
 
-class GamepadTest : public GameFixture {
+class SdlGamepadTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -79,7 +79,7 @@ class GamepadTest : public GameFixture {
     }
 };
 
-TEST_F(GamepadTest, ControllerInputChangesTheGameAsTheKeysDo) {
+TEST_F(SdlGamepadTest, ControllerInputChangesTheGameAsTheKeysDo) {
     const std::uint16_t S = vk::KeyS;
     const struct {
         const char* what;
@@ -136,7 +136,7 @@ TEST_F(GamepadTest, ControllerInputChangesTheGameAsTheKeysDo) {
     }
 }
 
-TEST_F(GamepadTest, TheTableChangesWhatItShould) {
+TEST_F(SdlGamepadTest, TheTableChangesWhatItShould) {
     std::vector<std::uint16_t> gave;
     EXPECT_EQ(afterEvents({button(SDL_CONTROLLER_BUTTON_START)}, gave).stopped, 0);
     EXPECT_EQ(afterEvents({button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)}, gave).level, 2);
