@@ -49,7 +49,7 @@ module.exports = [
     rules: { strict: ['error', 'global'] },
   },
   {
-    files: ['tests/web/**/*.mjs'],
+    files: ['tests/backends/web/**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: globals.node },
   },
   {

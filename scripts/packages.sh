@@ -18,7 +18,7 @@ TEXT_TEST_PACKAGES="fonts-liberation2"
 WINDOWS_TEST_PACKAGES="$TEXT_TEST_PACKAGES libgtest-dev libx11-dev xvfb xdotool openbox pkg-config g++"
 # The browser build (web.sh: esbuild bundles the page's script; Debian's Emscripten has no zlib,
 # so the PNG generator is built with g++ against zlib1g-dev) and its tests in headless Chromium
-# (tests/web/run.sh). The tests lint the page's script with ESLint from npm (package-lock.json):
+# (tests/backends/web/run.sh). The tests lint the page's script with ESLint from npm (package-lock.json):
 # they install Debian's npm only where node came without one (NodeSource's has its own).
 WEB_PACKAGES="cmake make python3 emscripten esbuild g++ zlib1g-dev"
 WEB_LINT_PACKAGES="npm"

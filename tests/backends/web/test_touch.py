@@ -4,7 +4,7 @@ page, a gamepad through the browser's Gamepad API, the picture at the largest wh
 fits, and the audio context resting between sounds.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
-unittest discover -s tests/web -p 'test_*.py'"""
+unittest discover -s tests/backends/web -p 'test_*.py'"""
 import unittest
 
 from selenium.webdriver.common.by import By

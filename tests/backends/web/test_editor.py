@@ -6,7 +6,7 @@ editing session keeps the levels as the session found them, offered as FILE.bak.
 changes not saved asks first, in the editor and in the browser.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
-unittest discover -s tests/web -p 'test_*.py'"""
+unittest discover -s tests/backends/web -p 'test_*.py'"""
 import json
 import unittest
 

@@ -3,7 +3,7 @@ files alone, the page is an installable web app whose service worker lets it pla
 takes each new build, and a page that cannot start says why on the page itself.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
-unittest discover -s tests/web -p 'test_*.py'"""
+unittest discover -s tests/backends/web -p 'test_*.py'"""
 import os
 import re
 import shutil

@@ -4,7 +4,7 @@
 # (build-desktop, shared with the Windows tests): a replay downloaded from the page must verify
 # there. Skips, saying so, only when Debian's emscripten cannot be installed here.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 . scripts/packages.sh
 # shellcheck disable=SC2086
 if ! (ensure_packages $WEB_PACKAGES $WEB_TEST_PACKAGES); then
@@ -21,4 +21,4 @@ npm ci --no-audit --no-fund
 ctest --test-dir build-web --output-on-failure
 # Debian's selenium belongs to Debian's python3, not to another python first on the PATH.
 ZARVOK_WEB_BUILD="$PWD/build-web" ZARVOK_DESKTOP_BUILD="$PWD/$DESKTOP_BUILD_DIR" \
-    /usr/bin/python3 -m unittest discover -s tests/web -p 'test_*.py' -v
+    /usr/bin/python3 -m unittest discover -s tests/backends/web -p 'test_*.py' -v

@@ -1,4 +1,4 @@
-// The page's rules that need no browser, under node: node --test tests/web/
+// The page's rules that need no browser, under node: node --test tests/backends/web/
 import test from 'node:test';
 import assert from 'node:assert';
 import fs from 'node:fs';
@@ -25,7 +25,7 @@ const {
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 // The key table every backend is tested against: physical key, modifiers, game key, kept by.
-const GameKeysFile = path.join(here, '..', 'input', 'game-keys.txt');
+const GameKeysFile = path.join(here, '..', '..', 'input', 'game-keys.txt');
 
 function gameKeyRows() {
   return fs

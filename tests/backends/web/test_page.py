@@ -5,7 +5,7 @@ rules of the game's error boxes, and offers every ended game's replay as a downl
 desktop game verifies.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web
-ZARVOK_DESKTOP_BUILD=build-desktop /usr/bin/python3 -m unittest discover -s tests/web -p 'test_*.py'
+ZARVOK_DESKTOP_BUILD=build-desktop /usr/bin/python3 -m unittest discover -s tests/backends/web -p 'test_*.py'
 (without ZARVOK_DESKTOP_BUILD, the desktop's check of a downloaded replay is skipped)"""
 import os
 import re
@@ -22,7 +22,7 @@ from selenium.webdriver.common.keys import Keys
 import pagedriver
 from pagedriver import poll, read_picture, text_defects
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 BUILD = os.path.abspath(os.environ.get('ZARVOK_WEB_BUILD', os.path.join(REPO, 'build-web')))
 # The folder web.sh serves and a host uploads: the page's files alone.
 SITE = os.path.join(BUILD, 'site')

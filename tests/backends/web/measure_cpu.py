@@ -1,7 +1,7 @@
 """CPU of the game's page in headless Chromium: idle after the opening, and during a game on the
 first shipped level with nine enemies. Prints figures; asserts nothing.
 
-    /usr/bin/python3 tests/web/measure_cpu.py [BUILD_DIR]     (default: build-web)
+    /usr/bin/python3 tests/backends/web/measure_cpu.py [BUILD_DIR]     (default: build-web)
 
 IDLE_SECONDS and GAME_SECONDS (default 10 each) set the measurement windows. Two figures each:
 the page's main thread (Chromium's TaskDuration) and every Chromium process together (from
