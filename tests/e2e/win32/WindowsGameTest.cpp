@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <stdexcept>
 
@@ -167,6 +168,27 @@ class WindowsGameTest : public ::testing::Test {
 
     bool tankIn(XClient::WindowId window, Cell cell) { return inkInCell(window, cell); }
 
+    // Whether the tank has driven up from the player's start into the cell above and stands
+    // there: nothing of it is left in the start, and the cell shows the same in two grabs in a
+    // row. Its picture's black margin leaves the start a few pixels before it arrives, and a
+    // steering key while it still drives changes nothing. Polled: each call grabs once.
+    std::function<bool()> tankStandsAbovePlayerStart(XClient::WindowId window) {
+        auto last = std::make_shared<std::vector<std::uint32_t>>();
+        return [this, window, last] {
+            const Snapshot shot = x_->grab(window);
+            if (shot.width != PictureWidth || shot.height != PictureHeight) return false;
+            std::vector<std::uint32_t> cell;
+            const int left = 10 + (AbovePlayerStart.col - 2) * 40;
+            const int top = 10 + (AbovePlayerStart.row - 2) * 40;
+            for (int y = top; y < top + 40; ++y)
+                for (int x = left; x < left + 40; ++x) cell.push_back(shot.at(x, y));
+            const bool standing = cell == *last;
+            *last = std::move(cell);
+            return standing && inkIn(shot, left, top, 40, 40) &&
+                   !inkIn(shot, left, top + 40, 40, 40);
+        };
+    }
+
     // A shell of the player in the middle column between the top and row 10.
     bool shellAboveRow11(XClient::WindowId window) {
         const Snapshot shot = x_->grab(window);
@@ -255,10 +277,9 @@ TEST_F(WindowsGameTest, GameKeysCountWithAltAndAltF4StillCloses) {
     start();
     const auto window = waitForOpening();
     focus(window);
-    // Steering keys while the tank still runs would change its course: it arrives first.
-    EXPECT_TRUE(pressAndSee({"Return", "alt+Up", "alt+Up"}, [&] {
-        return tankIn(window, AbovePlayerStart) && !tankIn(window, PlayerStart);
-    })) << "Alt+Up steers";
+    // A steering key while the tank still drives is not taken: it arrives first.
+    EXPECT_TRUE(pressAndSee({"Return", "alt+Up", "alt+Up"}, tankStandsAbovePlayerStart(window)))
+        << "Alt+Up steers";
     EXPECT_TRUE(pressAndSee({"alt+space"}, [&] { return shellAboveRow11(window); }))
         << "Alt+Space fires";
     EXPECT_TRUE(soundSwitchShows(window)) << "S after Alt+Space";
@@ -318,9 +339,8 @@ TEST_F(WindowsGameTest, AGameRecordedOnTheDesktopVerifiesOnWindows) {
     focus(window);
     // The tank drives up a cell, fires, turns left and drives a cell that way while the enemy
     // roams its pen and the timer beats; Esc stops the game and a second Esc ends the program.
-    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, [&] {
-        return tankIn(window, AbovePlayerStart) && !tankIn(window, PlayerStart);
-    })) << stderrText();
+    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, tankStandsAbovePlayerStart(window)))
+        << stderrText();
     ASSERT_TRUE(pressAndSee({"space"}, [&] { return shellAboveRow11(window); })) << stderrText();
     ASSERT_TRUE(pressAndSee({"Left", "Left", "Left"}, [&] { return tankIn(window, LeftOfThat); }))
         << stderrText();
@@ -472,9 +492,8 @@ TEST_F(WineUnderOpenboxTest, TheFailingIdleResetShowsOneBoxPerFailureUntilTheFil
     const auto window = waitForOpening();
     focus(window);
     // The tank drives up to the corridor's foot and fires up it until the enemy falls.
-    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, [&] {
-        return tankIn(window, AbovePlayerStart) && !tankIn(window, PlayerStart);
-    })) << stderrText();
+    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, tankStandsAbovePlayerStart(window)))
+        << stderrText();
     bool won = false;
     for (int shot = 0; shot < 4 && !won; ++shot)
         won = pressAndSee({"space"}, [&] { return gameOverShows(window); });
