@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace zarvok {
 
@@ -28,11 +27,11 @@ struct GameControl {
     std::uint16_t key = 0; // the virtual key the game receives (vk::)
     // The physical keys that give it, as KeyboardEvent.code names them (the keypad's with
     // NumLock off, where they are arrows, PgUp, PgDn, Insert and Delete).
-    std::vector<std::string_view> keys;
+    std::span<const std::string_view> keys;
     // The KeyboardEvent.key names the page maps to it by name; letters and digits it maps by
     // their character, so a letter's control has none.
-    std::vector<std::string_view> keyNames;
-    std::vector<PadButton> padButtons;
+    std::span<const std::string_view> keyNames;
+    std::span<const PadButton> padButtons;
     // Held on a controller or a touch button, it repeats as a held keyboard key does; other
     // controls give one press.
     bool holds = false;
@@ -40,7 +39,8 @@ struct GameControl {
     bool editorOnly = false; // a key the level editor reads and the game ignores
 };
 
-// The game's controls, the touch buttons' in the page's order, then the editor's keys.
+// The game's controls, the touch buttons' in the page's order, then the editor's keys: constant
+// data, made when the program is built.
 std::span<const GameControl> gameControls();
 
 } // namespace zarvok
