@@ -7,7 +7,8 @@
 #   backends/common: the core only;
 #   a backend (backends/<name>/): the core, backends/common, its own files, its libraries and
 #     the game's entry (app/Game.h, app/CommandLine.h, app/Session.h) and the levels file's
-#     name (levels/LevelsFileName.h) only.
+#     name (levels/LevelsFileName.h) only; the page also the levels check
+#     (levels/LevelsFileCheck.h).
 # Prints FILE:LINE: reason for every offending include and fails when there is one.
 # Usage: check_includes.sh [source root]
 set -eu
