@@ -773,7 +773,8 @@ class PageTest(unittest.TestCase):
                 self.driver.execute_script(script)
                 self.assertTrue(poll(ended.is_displayed, 10), 'the game did not end')
 
-    def test_the_picture_scales_by_whole_factors_and_a_click_on_the_exit_strip_ends_the_game(self):
+    def test_the_picture_scales_by_a_fractional_factor_and_a_click_on_the_exit_strip_ends_the_game(
+            self):
         self.driver.set_window_size(1500, 1200)
         self.open_page()
         self.wait_for_level(self.walls)
@@ -782,8 +783,9 @@ class PageTest(unittest.TestCase):
             'const box = arguments[0].getBoundingClientRect(); return [box.width, box.height];',
             canvas)
         factor = width / pagedriver.PICTURE_WIDTH
-        self.assertGreaterEqual(factor, 2)
-        self.assertEqual((factor, height), (int(factor), pagedriver.PICTURE_HEIGHT * factor))
+        self.assertGreater(factor, 2)
+        self.assertNotEqual(factor, int(factor))
+        self.assertLess(abs(height - pagedriver.PICTURE_HEIGHT * factor), 1)
         self.assertEqual(canvas.value_of_css_property('image-rendering'), 'pixelated')
         # A point of the exit strip, (470, 223) in the picture, from the canvas's centre.
         ActionChains(self.driver).move_to_element_with_offset(
