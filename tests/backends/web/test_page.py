@@ -143,6 +143,20 @@ return null;
 """
 
 
+def fills_stage(driver):
+    """Whether the canvas is the largest picture that fits the stage: it meets the stage's width
+    or height, and the other side keeps the picture's aspect, rounded down."""
+    width, height, stage_width, stage_height = driver.execute_script(
+        "const canvas = document.getElementById('canvas');"
+        "const stage = document.getElementById('stage');"
+        'return [canvas.clientWidth, canvas.clientHeight, stage.clientWidth, stage.clientHeight];')
+    by_width = width == stage_width and height == (
+        stage_width * pagedriver.PICTURE_HEIGHT // pagedriver.PICTURE_WIDTH)
+    by_height = height == stage_height and width == (
+        stage_height * pagedriver.PICTURE_WIDTH // pagedriver.PICTURE_HEIGHT)
+    return width <= stage_width and height <= stage_height and (by_width or by_height)
+
+
 def packaged_file_range(build, path):
     """Where a packaged file lies in index.data, from the loader's list in index.js."""
     with open(os.path.join(build, 'index.js'), encoding='utf-8') as script:
@@ -534,7 +548,7 @@ class PageTest(unittest.TestCase):
         # Hidden, the check gives its room back to the picture.
         self.driver.find_element(By.ID, 'hideCheck').click()
         self.assertIsNone(self.levels_check())
-        self.assertTrue(poll(lambda: self.canvas_size() == (626, 489), 10), self.canvas_size())
+        self.assertTrue(poll(lambda: fills_stage(self.driver), 10), self.canvas_size())
         self.assertEqual([error for error in self.console_errors() if 'empty.txt' not in error], [])
 
     def canvas_size(self):

@@ -277,26 +277,13 @@ class TouchPageTest(test_page.SiteBrowserTest):
             'requestAnimationFrame(() => requestAnimationFrame(() => done(true)));')
 
     # ---- The picture's scale ----
-    def stage_size(self):
-        return self.driver.execute_script(
-            "const stage = document.getElementById('stage');"
-            'return [stage.clientWidth, stage.clientHeight];')
-
     def fills_stage(self):
-        """Whether the canvas is the largest picture that fits the stage: it meets the stage's
-        width or height, and the other side keeps the picture's aspect, rounded down."""
-        (width, height), (stage_width, stage_height) = self.canvas_size(), self.stage_size()
-        by_width = width == stage_width and height == (
-            stage_width * pagedriver.PICTURE_HEIGHT // pagedriver.PICTURE_WIDTH)
-        by_height = height == stage_height and width == (
-            stage_height * pagedriver.PICTURE_WIDTH // pagedriver.PICTURE_HEIGHT)
-        return width <= stage_width and height <= stage_height and (by_width or by_height)
+        return test_page.fills_stage(self.driver)
 
     def whole_scales(self):
         return self.driver.find_element(By.ID, 'wholeScales')
 
-    def test_the_picture_takes_the_largest_size_that_fits_whole_scales_when_set_and_the_footer_folds(
-            self):
+    def test_the_picture_fills_the_stage_or_takes_whole_scales_when_set_and_the_footer_folds(self):
         # window, the least scale filling the stage gives, the canvas with whole-number scales
         # only (None: below 1x, where both rules fill the stage), whether the footer folds away
         cases = [
@@ -345,7 +332,7 @@ class TouchPageTest(test_page.SiteBrowserTest):
         self.wait_until(lambda: self.canvas_size() == [626, 489], 'the picture at 1x')
         self.open_page()
         self.assertTrue(self.whole_scales().is_selected())
-        self.wait_until(lambda: self.canvas_size() == [626, 489], 'the picture at 1x after a reload')
+        self.wait_until(lambda: self.canvas_size() == [626, 489], '1x after a reload')
         self.whole_scales().click()
         self.wait_until(self.fills_stage, 'the picture filling the stage')
         self.open_page()
