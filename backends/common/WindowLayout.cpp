@@ -22,24 +22,38 @@ PixelArea PictureLayout::toWindow(const PixelArea& area) const {
             x + up(area.right, width, pictureWidth), y + up(area.bottom, height, pictureHeight)};
 }
 
+namespace {
+
+PictureLayout centred(int windowWidth, int windowHeight, int width, int height, int pictureWidth,
+                      int pictureHeight) {
+    return {(windowWidth - width) / 2,
+            (windowHeight - height) / 2,
+            width,
+            height,
+            pictureWidth,
+            pictureHeight};
+}
+
+} // namespace
+
 PictureLayout fitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
-    PictureLayout layout;
-    layout.pictureWidth = pictureWidth;
-    layout.pictureHeight = pictureHeight;
     const int factor = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
-    if (factor >= 1) {
-        layout.width = pictureWidth * factor;
-        layout.height = pictureHeight * factor;
-    } else if (windowWidth * pictureHeight <= windowHeight * pictureWidth) {
-        layout.width = std::max(1, windowWidth);
-        layout.height = std::max(1, windowWidth * pictureHeight / pictureWidth);
-    } else {
-        layout.height = std::max(1, windowHeight);
-        layout.width = std::max(1, windowHeight * pictureWidth / pictureHeight);
+    if (factor < 1) return fillPicture(windowWidth, windowHeight, pictureWidth, pictureHeight);
+    return centred(windowWidth, windowHeight, pictureWidth * factor, pictureHeight * factor,
+                   pictureWidth, pictureHeight);
+}
+
+// The side the picture meets fills the window; the other is rounded down, so the picture never
+// spills over.
+PictureLayout fillPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
+    if (windowWidth * pictureHeight <= windowHeight * pictureWidth) {
+        return centred(windowWidth, windowHeight, std::max(1, windowWidth),
+                       std::max(1, windowWidth * pictureHeight / pictureWidth), pictureWidth,
+                       pictureHeight);
     }
-    layout.x = (windowWidth - layout.width) / 2;
-    layout.y = (windowHeight - layout.height) / 2;
-    return layout;
+    return centred(windowWidth, windowHeight,
+                   std::max(1, windowHeight * pictureWidth / pictureHeight),
+                   std::max(1, windowHeight), pictureWidth, pictureHeight);
 }
 
 } // namespace zarvok

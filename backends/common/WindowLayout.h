@@ -4,8 +4,7 @@
 
 namespace zarvok {
 
-// The picture's place in a window: scaled to fit with its aspect kept, by a whole factor where
-// one fits, and centred.
+// The picture's place in a window: scaled to fit with its aspect kept, and centred.
 struct PictureLayout {
     int x = 0;
     int y = 0;
@@ -22,6 +21,11 @@ struct PictureLayout {
     bool wholeFactor() const { return width % pictureWidth == 0 && height % pictureHeight == 0; }
 };
 
+// The picture at the largest whole factor that fits the window, or, in a window smaller than the
+// picture, as large as fits: the desktop's and Windows' rule, and the page's when asked for.
 PictureLayout fitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+// The picture as large as fits the window at any scale, fractional above 1x as below it: the
+// page's rule, which shows the picture sharp at any size.
+PictureLayout fillPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
 } // namespace zarvok

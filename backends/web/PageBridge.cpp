@@ -48,6 +48,10 @@ EM_JS(void, zarvok_stage_size, (int* width, int* height), {
     HEAP32[height >> 2] = size[1];
 });
 
+EM_JS(int, zarvok_whole_scales_only, (), {
+    return Module.zarvok.wholeScalesOnly() ? 1 : 0;
+});
+
 EM_ASYNC_JS(void, zarvok_next_frame, (), {
     await Module.zarvok.nextFrame();
 });

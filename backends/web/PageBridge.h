@@ -21,6 +21,8 @@ void zarvok_show_area(int x, int y, int width, int height, const std::uint8_t* r
                       int pictureWidth, int pictureHeight);
 void zarvok_set_canvas_size(int width, int height);
 void zarvok_stage_size(int* width, int* height);
+// Whether the player asked for whole-number scales only (the page's setting): 1 or 0.
+int zarvok_whole_scales_only();
 // Waits for the next display frame.
 void zarvok_next_frame() EM_IMPORT(__asyncjs__zarvok_next_frame);
 void zarvok_set_title(const char* title);

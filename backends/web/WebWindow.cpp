@@ -97,13 +97,16 @@ void WebWindow::postPointer(FormEvent::Kind kind, const int* values, EventSink& 
     if (shownCanvas.toPicture(values[1], values[2], pointer.x, pointer.y)) sink.post(pointer);
 }
 
-// Sizes the canvas on the page: the picture scaled to fit, by a whole factor where one fits.
+// Sizes the canvas on the page: the picture as large as fits the stage at any scale, or by a
+// whole factor where one fits when the player asked for whole-number scales only. The canvas
+// keeps the picture's own pixels; the page shows them sharp at its CSS size.
 void WebWindow::fitCanvas() {
     if (pictureWidth_ <= 0 || pictureHeight_ <= 0) return;
     int width = 0;
     int height = 0;
     zarvok_stage_size(&width, &height);
-    const PictureLayout layout = fitPicture(width, height, pictureWidth_, pictureHeight_);
+    const auto fit = zarvok_whole_scales_only() != 0 ? fitPicture : fillPicture;
+    const PictureLayout layout = fit(width, height, pictureWidth_, pictureHeight_);
     zarvok_set_canvas_size(layout.width, layout.height);
 }
 

@@ -95,6 +95,7 @@ export function createBridge(events) {
         ),
       setCanvasSize: (width, height) => page.picture.setCanvasSize(width, height),
       stageSize: () => page.picture.stageSize(),
+      wholeScalesOnly: () => page.picture.wholeScalesOnly(),
       nextFrame: () => page.picture.nextFrame(),
       renderText: (text, pixels, bold) => page.text.render(text, pixels, bold),
       copyCoverage: (pointer) => Module.HEAPU8.set(page.text.lastCoverage(), pointer),

@@ -1,6 +1,6 @@
 // The picture: the game's picture on the page's canvas, copied at the browser's display frames;
-// the canvas's size as the game scales it to the stage; and a press or a drag on it with the
-// mouse, a pen or a finger.
+// the canvas's size as the game scales it to the stage, and the player's setting for whole-number
+// scales only; and a press or a drag on it with the mouse, a pen or a finger.
 
 // ---- The picture's changed areas, gathered for the next display frame ----
 // Two areas whose union holds at most this many pixels more than they do are copied as one.
@@ -55,6 +55,29 @@ export function heldButton(buttons) {
   return held ? held.button : null;
 }
 
+// ---- The setting kept in the browser ----
+const WholeScalesKey = 'zarvok.wholeScalesOnly';
+
+// Whether a setting is on as the browser keeps it (storage: a function giving localStorage,
+// which throws where the browser keeps nothing for the page); off when nothing can be read.
+export function keptSetting(storage, key) {
+  try {
+    return storage().getItem(key) === 'on';
+  } catch {
+    return false;
+  }
+}
+
+// Keeps a setting for the next visit; where the browser keeps nothing it lasts for this one.
+export function keepSetting(storage, key, on) {
+  try {
+    if (on) storage().setItem(key, 'on');
+    else storage().removeItem(key);
+  } catch {
+    // The setting stays on the page until it is closed.
+  }
+}
+
 // One display frame later (or a tenth of a second in a hidden tab, which draws no frames).
 function nextFrame() {
   return new Promise((resolve) => {
@@ -102,6 +125,16 @@ export function createPicture({ canvas, events, box, sound }) {
     return [stage.clientWidth, stage.clientHeight];
   }
 
+  // Whole-number scales only, as the player set it in the footer: the game sizes the canvas
+  // again at once when it changes.
+  const wholeScales = document.getElementById('wholeScales');
+  const storage = () => window.localStorage;
+  wholeScales.checked = keptSetting(storage, WholeScalesKey);
+  wholeScales.addEventListener('change', () => {
+    keepSetting(storage, WholeScalesKey, wholeScales.checked);
+    events.post({ type: 'resize' });
+  });
+
   // The stage changes its size with the window and when the levels check shows or hides.
   if (typeof ResizeObserver === 'function') new ResizeObserver(() => events.post({ type: 'resize' })).observe(stage);
   else window.addEventListener('resize', () => events.post({ type: 'resize' }));
@@ -137,5 +170,12 @@ export function createPicture({ canvas, events, box, sound }) {
   // No context menu on the page: a long press on a touch control is a held key.
   document.addEventListener('contextmenu', (event) => event.preventDefault());
 
-  return { showArea, setCanvasSize, stageSize, nextFrame, focus: () => canvas.focus() };
+  return {
+    showArea,
+    setCanvasSize,
+    stageSize,
+    wholeScalesOnly: () => wholeScales.checked,
+    nextFrame,
+    focus: () => canvas.focus(),
+  };
 }

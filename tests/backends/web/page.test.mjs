@@ -19,7 +19,7 @@ const {
 } = await import(pageModule('levels.js'));
 const { CheckStatus, levelsCheckReport } = await import(pageModule('levelsCheck.js'));
 const {
-  MaxSeparateAreas, gatherArea, toolkitButton, heldButton,
+  MaxSeparateAreas, gatherArea, toolkitButton, heldButton, keptSetting, keepSetting,
 } = await import(pageModule('picture.js'));
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -383,6 +383,33 @@ test('past the most separate areas a frame copies, the waiting areas become thei
     gatherArea(areas, { left: index * 100, top: 0, right: index * 100 + 1, bottom: 1 });
   }
   assert.deepStrictEqual(areas, [{ left: 0, top: 0, right: MaxSeparateAreas * 100 + 1, bottom: 1 }]);
+});
+
+test('a setting is kept in the browser and read back; where storage throws it is off and nothing fails', () => {
+  const kept = new Map();
+  const storage = () => ({
+    getItem: (key) => (kept.has(key) ? kept.get(key) : null),
+    setItem: (key, value) => kept.set(key, value),
+    removeItem: (key) => kept.delete(key),
+  });
+  assert.strictEqual(keptSetting(storage, 'setting'), false);
+  keepSetting(storage, 'setting', true);
+  assert.strictEqual(keptSetting(storage, 'setting'), true);
+  keepSetting(storage, 'setting', false);
+  assert.strictEqual(keptSetting(storage, 'setting'), false);
+  const refused = () => {
+    throw new Error('SecurityError: the browser keeps nothing for this page');
+  };
+  const full = () => ({
+    getItem: refused,
+    setItem: refused,
+    removeItem: refused,
+  });
+  for (const broken of [refused, full]) {
+    assert.strictEqual(keptSetting(broken, 'setting'), false);
+    assert.doesNotThrow(() => keepSetting(broken, 'setting', true));
+    assert.doesNotThrow(() => keepSetting(broken, 'setting', false));
+  }
 });
 
 test("the page's events reach the game in order, a drag waiting last replaced by the next", () => {

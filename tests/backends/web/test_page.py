@@ -143,6 +143,20 @@ return null;
 """
 
 
+def fills_stage(driver):
+    """Whether the canvas is the largest picture that fits the stage: it meets the stage's width
+    or height, and the other side keeps the picture's aspect, rounded down."""
+    width, height, stage_width, stage_height = driver.execute_script(
+        "const canvas = document.getElementById('canvas');"
+        "const stage = document.getElementById('stage');"
+        'return [canvas.clientWidth, canvas.clientHeight, stage.clientWidth, stage.clientHeight];')
+    by_width = width == stage_width and height == (
+        stage_width * pagedriver.PICTURE_HEIGHT // pagedriver.PICTURE_WIDTH)
+    by_height = height == stage_height and width == (
+        stage_height * pagedriver.PICTURE_WIDTH // pagedriver.PICTURE_HEIGHT)
+    return width <= stage_width and height <= stage_height and (by_width or by_height)
+
+
 def packaged_file_range(build, path):
     """Where a packaged file lies in index.data, from the loader's list in index.js."""
     with open(os.path.join(build, 'index.js'), encoding='utf-8') as script:
@@ -534,7 +548,7 @@ class PageTest(unittest.TestCase):
         # Hidden, the check gives its room back to the picture.
         self.driver.find_element(By.ID, 'hideCheck').click()
         self.assertIsNone(self.levels_check())
-        self.assertTrue(poll(lambda: self.canvas_size() == (626, 489), 10), self.canvas_size())
+        self.assertTrue(poll(lambda: fills_stage(self.driver), 10), self.canvas_size())
         self.assertEqual([error for error in self.console_errors() if 'empty.txt' not in error], [])
 
     def canvas_size(self):
@@ -773,7 +787,8 @@ class PageTest(unittest.TestCase):
                 self.driver.execute_script(script)
                 self.assertTrue(poll(ended.is_displayed, 10), 'the game did not end')
 
-    def test_the_picture_scales_by_whole_factors_and_a_click_on_the_exit_strip_ends_the_game(self):
+    def test_the_picture_scales_by_a_fractional_factor_and_a_click_on_the_exit_strip_ends_the_game(
+            self):
         self.driver.set_window_size(1500, 1200)
         self.open_page()
         self.wait_for_level(self.walls)
@@ -782,8 +797,9 @@ class PageTest(unittest.TestCase):
             'const box = arguments[0].getBoundingClientRect(); return [box.width, box.height];',
             canvas)
         factor = width / pagedriver.PICTURE_WIDTH
-        self.assertGreaterEqual(factor, 2)
-        self.assertEqual((factor, height), (int(factor), pagedriver.PICTURE_HEIGHT * factor))
+        self.assertGreater(factor, 2)
+        self.assertNotEqual(factor, int(factor))
+        self.assertLess(abs(height - pagedriver.PICTURE_HEIGHT * factor), 1)
         self.assertEqual(canvas.value_of_css_property('image-rendering'), 'pixelated')
         # A point of the exit strip, (470, 223) in the picture, from the canvas's centre.
         ActionChains(self.driver).move_to_element_with_offset(

@@ -1,7 +1,7 @@
 """The page on a phone, a tablet and a big screen, in a real headless Chromium: touch controls
 that play a whole game (in portrait and landscape, several fingers at once) and never scroll the
-page, a gamepad through the browser's Gamepad API, the picture at the largest whole scale that
-fits, and the audio context resting between sounds.
+page, a gamepad through the browser's Gamepad API, the picture at the largest size that fits (at
+whole scales when the player sets it so), and the audio context resting between sounds.
 
 Run with Debian's python3 (python3-selenium): ZARVOK_WEB_BUILD=build-web /usr/bin/python3 -m
 unittest discover -s tests/backends/web -p 'test_*.py'"""
@@ -277,23 +277,28 @@ class TouchPageTest(test_page.SiteBrowserTest):
             'requestAnimationFrame(() => requestAnimationFrame(() => done(true)));')
 
     # ---- The picture's scale ----
-    def test_the_picture_takes_the_largest_whole_scale_that_fits_and_the_footer_folds(self):
-        # window, canvas size, whether the footer folds away
+    def fills_stage(self):
+        return test_page.fills_stage(self.driver)
+
+    def whole_scales(self):
+        return self.driver.find_element(By.ID, 'wholeScales')
+
+    def test_the_picture_fills_the_stage_or_takes_whole_scales_when_set_and_the_footer_folds(self):
+        # window, the least scale filling the stage gives, the canvas with whole-number scales
+        # only (None: below 1x, where both rules fill the stage), whether the footer folds away
         cases = [
-            ((1920, 1080), [1252, 978], False),
-            ((1000, 800), [626, 489], False),
-            ((640, 480), None, True),
+            ((1920, 1080), 2.05, [1252, 978], False),
+            ((1000, 800), 1.45, [626, 489], False),
+            ((640, 480), 0.5, None, True),
         ]
-        for (width, height), size, folds in cases:
+        for (width, height), least_scale, whole, folds in cases:
             with self.subTest(window=(width, height)):
                 self.emulate(width, height, touch=False)
                 self.open_page()
-                if size:
-                    self.wait_until(lambda: self.canvas_size() == size, 'the canvas %s' % size)
-                else:
-                    # Below 1x: the best fractional scale.
-                    self.wait_until(lambda: self.canvas_size()[1] >= height - 40 or
-                                    self.canvas_size()[0] >= width - 2, 'the fitted picture')
+                self.wait_until(self.fills_stage, 'the picture filling the stage')
+                scale = self.canvas_size()[0] / pagedriver.PICTURE_WIDTH
+                self.assertGreaterEqual(scale, least_scale)
+                self.assertNotEqual(scale, int(scale))
                 details = self.driver.find_element(By.ID, 'footerDetails')
                 toggle = self.driver.find_element(By.ID, 'footerToggle')
                 self.assertEqual(details.is_displayed(), not folds)
@@ -302,8 +307,38 @@ class TouchPageTest(test_page.SiteBrowserTest):
                     toggle.click()
                     self.wait_until(details.is_displayed, 'the keys and files')
                     self.assertEqual(toggle.get_attribute('aria-expanded'), 'true')
+                # The setting resizes at once, both ways; off again, it leaves the next case
+                # the page's own rule.
+                self.whole_scales().click()
+                if whole:
+                    self.wait_until(lambda: self.canvas_size() == whole, 'the canvas %s' % whole)
+                else:
+                    self.wait_until(self.fills_stage, 'the picture filling the stage below 1x')
+                self.whole_scales().click()
+                self.wait_until(self.fills_stage, 'the picture filling the stage again')
                 self.assertEqual(self.driver.find_element(By.ID, 'canvas').value_of_css_property(
                     'image-rendering'), 'pixelated')
+                self.assertEqual(self.driver.execute_script(
+                    "const canvas = document.getElementById('canvas');"
+                    'return [canvas.width, canvas.height];'),
+                    [pagedriver.PICTURE_WIDTH, pagedriver.PICTURE_HEIGHT])
+        self.assertEqual(self.console_errors(), [])
+
+    def test_whole_number_scales_only_is_kept_across_a_reload(self):
+        self.emulate(1000, 800, touch=False)
+        self.open_page()
+        self.assertFalse(self.whole_scales().is_selected())
+        self.whole_scales().click()
+        self.wait_until(lambda: self.canvas_size() == [626, 489], 'the picture at 1x')
+        self.open_page()
+        self.assertTrue(self.whole_scales().is_selected())
+        self.wait_until(lambda: self.canvas_size() == [626, 489], '1x after a reload')
+        self.whole_scales().click()
+        self.wait_until(self.fills_stage, 'the picture filling the stage')
+        self.open_page()
+        self.assertFalse(self.whole_scales().is_selected())
+        self.wait_until(self.fills_stage, 'the picture filling the stage after a reload')
+        self.assertEqual(self.console_errors(), [])
 
     # ---- Sound ----
     def audio(self):
