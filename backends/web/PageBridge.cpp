@@ -122,6 +122,14 @@ EM_JS(void, zarvok_stop_sound, (), {
     Module.zarvok.stopSound();
 });
 
+EM_JS(void, zarvok_game_runs, (int running), {
+    Module.zarvok.inPlay(running !== 0);
+});
+
+EM_JS(int, zarvok_touch_shown, (), {
+    return Module.zarvok.touchShown() ? 1 : 0;
+});
+
 EM_JS(void, zarvok_show_levels_check, (const char* shownName, int status, const char* out, const char* err), {
     Module.zarvok.showLevelsCheck(UTF8ToString(shownName), status, UTF8ToString(out), UTF8ToString(err));
 });

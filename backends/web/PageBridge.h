@@ -61,6 +61,11 @@ void zarvok_copy_picture(const char* path, std::uint8_t* rgba);
 // Plays a sound the page decoded while it loaded (silent when it could not decode it).
 void zarvok_play_sound(const char* path);
 void zarvok_stop_sound();
+// Whether a game runs (the form's timer does): 1 from its start, 0 once it stops or ends. The
+// page keeps the screen on meanwhile.
+void zarvok_game_runs(int running);
+// Whether the page shows its touch controls: 1 or 0.
+int zarvok_touch_shown();
 
 // Shows the levels check's report on a file the player gave the page: the check's status, and
 // what it wrote on its two streams.

@@ -37,4 +37,11 @@ void WebSoundDevice::stop() {
     zarvok_stop_sound();
 }
 
+// Told after every handler; the page hears only of a change.
+void WebSoundDevice::stayAwake(bool inPlay) {
+    if (inPlay == inPlay_) return;
+    inPlay_ = inPlay;
+    zarvok_game_runs(inPlay ? 1 : 0);
+}
+
 } // namespace zarvok

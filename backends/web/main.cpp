@@ -55,6 +55,7 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
         loop.showError(error.what());
     }
     page.sound.stop();
+    page.sound.stayAwake(false); // the game has ended: the screen may sleep
     return replayText(replay);
 }
 
@@ -73,12 +74,26 @@ zarvok::SaveOutcome keepInPage(const zarvok::LevelsDocument& document) {
     }
 }
 
+// On a touch screen the editor's first line says what to tap, not which keys to press: a tap on
+// a cell paints it, the touch controls move the cursor and set its cell, and the panel's
+// commands are taps too.
+void sayWhatToTap(zarvok::LevelEditor& editor) {
+    const std::string name = zarvok::LevelsFileName;
+    if (editor.modified())
+        editor.say("A new file: " + name + " is written when you tap Save on the panel.");
+    else
+        editor.say(
+            "Editing " + name +
+            ". Tap a cell or Paint; Next cell changes it. Tap Play-test or Save on the panel.");
+}
+
 // Runs the level editor on the game's levels file until the author leaves it.
 void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
     zarvok::FormLoop loop(window);
     std::optional<zarvok::LevelEditor> editor =
         zarvok::openLevelsEditor(zarvok::LevelsFileName, std::cerr);
     if (!editor) return;
+    if (zarvok_touch_shown()) sayWhatToTap(*editor);
     zarvok_show_editor(1);
     const zarvok::LevelsEditing editing{
         zarvok::LevelsFileName, keepInPage,
@@ -89,6 +104,7 @@ void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
         loop.showError(error.what());
     }
     page.sound.stop();
+    page.sound.stayAwake(false);
     zarvok_set_unsaved(0);
     zarvok_show_editor(0);
 }

@@ -97,12 +97,16 @@ export function createBridge(events) {
       stageSize: () => page.picture.stageSize(),
       wholeScalesOnly: () => page.picture.wholeScalesOnly(),
       nextFrame: () => page.picture.nextFrame(),
-      renderText: (text, pixels, bold) => page.text.render(text, pixels, bold),
+      renderText: (text, pixels, bold) => {
+        page.panel.drawn(text);
+        return page.text.render(text, pixels, bold);
+      },
       copyCoverage: (pointer) => Module.HEAPU8.set(page.text.lastCoverage(), pointer),
       picture: decodedPicture,
       copyPicture: (path, pointer) => Module.HEAPU8.set(page.pictureRgba(decodedPicture(path)), pointer),
       playSound: (path) => page.sound.play(path),
       stopSound: () => page.sound.stop(),
+      inPlay: (running) => page.awake.inPlay(running),
       audioState: () => page.sound.state(),
       showEnded: () => page.ended.show(),
       offerReplay: (textPointer, length) =>
@@ -112,6 +116,7 @@ export function createBridge(events) {
       showEditor: (shown) => page.editor.show(shown),
       setUnsaved: (changed) => page.editor.setUnsaved(changed),
       keepLevels: (bytes) => page.editor.keepLevels(bytes),
+      touchShown: () => page.touch.isShown(),
     };
   }
 

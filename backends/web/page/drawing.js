@@ -1,5 +1,6 @@
 // What the browser draws for the game: its lines of text, rendered on an offscreen canvas, and
-// the pixels of the pictures the browser decoded while the page loaded.
+// the pixels of the pictures the browser decoded while the page loaded; and what the panel's
+// lines say of the game (its outcome, the lives and the level), for screen readers.
 
 function fontOf(pixels, bold) {
   return (bold ? 'bold ' : '') + pixels + 'px "Liberation Sans", Arimo, Arial, Helvetica, sans-serif';
@@ -43,4 +44,51 @@ export function createTextRenderer() {
 // The RGBA pixels of a decoded picture (a canvas).
 export function pictureRgba(image) {
   return image.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+}
+
+// ---- The panel's lines, read as the game draws them ----
+// The panel draws its lines top to bottom: the level, ..., the lives, then the two outcome lines
+// ("Game over." and how it ended, or nothing while none has ended).
+const LevelLine = /^Level: \d+$/;
+const LivesLine = /^Live: -?\d+$/;
+const OutcomeFirstLine = 'Game over.';
+
+// What the panel says ({ outcome, lives, level }) once it has drawn a line; reading: where the
+// panel is among its lines ({ outcomeLine: 0 (none), 1 or 2 }), which the call moves on.
+export function panelSays(says, reading, text) {
+  if (LevelLine.test(text)) return Object.assign({}, says, { level: text });
+  if (LivesLine.test(text)) {
+    reading.outcomeLine = 1;
+    return Object.assign({}, says, { lives: text });
+  }
+  if (reading.outcomeLine === 1) {
+    reading.outcomeLine = text === OutcomeFirstLine ? 2 : 0;
+    return Object.assign({}, says, { outcome: reading.outcomeLine === 2 ? text : '' });
+  }
+  if (reading.outcomeLine === 2) {
+    reading.outcomeLine = 0;
+    return Object.assign({}, says, { outcome: (says.outcome + ' ' + text).trim() });
+  }
+  return says;
+}
+
+// The live region's lines (#spokenOutcome, #spokenLives, #spokenLevel) follow the panel: each is
+// written only when what it says changes, so that a screen reader hears each change once.
+export function createPanelReader() {
+  const lines = {
+    outcome: document.getElementById('spokenOutcome'),
+    lives: document.getElementById('spokenLives'),
+    level: document.getElementById('spokenLevel'),
+  };
+  const reading = { outcomeLine: 0 };
+  let says = { outcome: '', lives: '', level: '' };
+
+  function drawn(text) {
+    says = panelSays(says, reading, text);
+    for (const [part, line] of Object.entries(lines)) {
+      if (line.textContent !== says[part]) line.textContent = says[part];
+    }
+  }
+
+  return { drawn };
 }

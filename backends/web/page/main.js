@@ -1,10 +1,11 @@
 // The page's start: makes the page's parts, each given the others it works with, and hands them
 // the game's calls. It runs before the game's script (index.js), which takes up the Module the
 // bridge made, and before the page's files load.
+import { keepScreenOn } from './awake.js';
 import { createBridge } from './bridge.js';
 import { createErrorBox } from './box.js';
 import { watchControllers } from './controllers.js';
-import { createTextRenderer, pictureRgba } from './drawing.js';
+import { createPanelReader, createTextRenderer, pictureRgba } from './drawing.js';
 import { createEditorPanel } from './editor.js';
 import { createEndOfGame } from './ended.js';
 import { createEventQueue } from './events.js';
@@ -42,6 +43,7 @@ const editor = createEditorPanel({ bridge, events, levels, touch, ended, picture
 listenToKeys({ events, box, ended, editor, sound, touch });
 foldFooter();
 bridge.answerGame({
-  box, picture, text: createTextRenderer(), pictureRgba, sound, ended, levels, levelsCheck, editor,
+  box, picture, text: createTextRenderer(), panel: createPanelReader(), pictureRgba, sound, ended,
+  levels, levelsCheck, editor, touch, awake: keepScreenOn(),
 });
 picture.focus();

@@ -1,6 +1,6 @@
 // Sound: the game's wave files decoded with Web Audio while the page loads, heard from the first
 // key or click on. The audio context rests (suspended) while no sound plays, and wakes for the
-// next one.
+// next one; after the page was hidden, the next key or touch wakes it.
 
 // How long the context stays running after the last sound ends.
 const RestAfterMs = 1000;
@@ -55,6 +55,18 @@ export function createSound(bridge) {
   bridge.addPreloadPlugin({
     canHandle: (path) => /\.wav$/i.test(path),
     handle: (bytes, path, onload) => decodeSound(bytes, path).then(() => onload(bytes)),
+  });
+
+  // iOS suspends the context while the page is hidden and lets it resume only from a key or a
+  // touch (as it ends): the first one after the page comes back resumes it, resting or not.
+  const WakingGestures = ['touchend', 'pointerup', 'keydown'];
+  function wakeOnGesture() {
+    for (const type of WakingGestures) window.removeEventListener(type, wakeOnGesture, true);
+    if (sound.context && !sound.failed && sound.context.state !== 'running') wake().then(restLater, () => {});
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible' || !sound.context) return;
+    for (const type of WakingGestures) window.addEventListener(type, wakeOnGesture, true);
   });
 
   function unlock() {

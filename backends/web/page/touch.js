@@ -111,5 +111,5 @@ export function createTouchControls({ bridge, sound }) {
     true
   );
 
-  return { show, labelForEditor };
+  return { show, labelForEditor, isShown: () => document.body.classList.contains('touch') };
 }

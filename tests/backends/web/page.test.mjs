@@ -18,6 +18,7 @@ const {
   MaxLevelsFileBytes, levelsFileProblem, levelsFileMessage, storedLevels, levelsFromStore,
 } = await import(pageModule('levels.js'));
 const { CheckStatus, levelsCheckReport } = await import(pageModule('levelsCheck.js'));
+const { panelSays } = await import(pageModule('drawing.js'));
 const {
   MaxSeparateAreas, gatherArea, toolkitButton, heldButton, keptSetting, keepSetting,
 } = await import(pageModule('picture.js'));
@@ -443,4 +444,19 @@ test('the game waiting for events wakes at the next one posted, or once its time
   await events.waitFor(0);
   await events.waitFor(5);
   assert.strictEqual(events.next(), null);
+});
+
+test("the panel's lines say the level, the lives and the outcome the two lines after the lives hold", () => {
+  const read = (lines) => {
+    const reading = { outcomeLine: 0 };
+    return lines.reduce((says, line) => panelSays(says, reading, line), { outcome: '', lives: '', level: '' });
+  };
+  const panel = (lives, first, second) => ['Zarvok ! (9)', 'Level: 4', '(PgUp,PgDn)', 'Esc - exit', lives,
+    first, second, 'Seconds:', '   12'];
+  assert.deepStrictEqual(read(panel('Live: 3', '', '')), { outcome: '', lives: 'Live: 3', level: 'Level: 4' });
+  assert.deepStrictEqual(read(panel('Live: 0', 'Game over.', 'Defeat !')),
+    { outcome: 'Game over. Defeat !', lives: 'Live: 0', level: 'Level: 4' });
+  // A new game clears the outcome; lines elsewhere that look alike change nothing.
+  assert.deepStrictEqual(read([...panel('Live: 1', 'Game over.', 'Victory !'), ...panel('Live: 3', '', ''),
+    'Game over.', '< Level 2 of 9 >']), { outcome: '', lives: 'Live: 3', level: 'Level: 4' });
 });

@@ -46,7 +46,8 @@ def wall_at(lines, cell):
     return lines[LEVEL_ONE_LINE + cell[0]][cell[1]] == '1'
 
 
-class EditorPageTest(test_page.SiteBrowserTest):
+class EditorPage(test_page.SiteBrowserTest):
+    """The editor's page in a fresh browser: its controls, and reading what the editor says."""
     # ---- The page ----
     def open_page(self, walls=None):
         self.driver.get(self.server.url())
@@ -145,6 +146,29 @@ class EditorPageTest(test_page.SiteBrowserTest):
         self.assertIsNotNone(text, 'the levels from before editing cannot be fetched')
         return link.get_attribute('download'), text.splitlines()
 
+    # ---- Touch ----
+    def touch_tap(self, x, y):
+        for kind, points in (('touchStart', [{'x': x, 'y': y, 'id': 0}]), ('touchEnd', [])):
+            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                        {'type': kind, 'touchPoints': points})
+
+    def tap_element(self, element):
+        self.touch_tap(*self.driver.execute_script(
+            'const box = arguments[0].getBoundingClientRect();'
+            'return [box.left + box.width / 2, box.top + box.height / 2];', element))
+
+    def tap_picture(self, x, y):
+        """A tap on a point of the picture, on the canvas as it is shown."""
+        left, top, scale = self.driver.execute_script(
+            'const box = canvas.getBoundingClientRect();'
+            'return [box.left, box.top, box.width / canvas.width];')
+        self.touch_tap(left + x * scale, top + y * scale)
+
+    def control(self, name):
+        return self.driver.find_element(By.CSS_SELECTOR, 'button[aria-label="%s"]' % name)
+
+
+class EditorPageTest(EditorPage):
     def test_the_first_save_of_each_editing_session_keeps_the_levels_it_found(self):
         first, second, third = PAINTED, (2, 2), (2, 4)  # empty cells of the shipped level 1
         self.open_page()
@@ -246,27 +270,6 @@ class EditorPageTest(test_page.SiteBrowserTest):
         self.assertTrue(test_page.cell_is_black(read_picture(self.driver), PAINTED))
         self.assertFalse(self.would_ask_before_leaving())
         self.assertFalse(self.element('downloadLevels').is_displayed())
-
-    # ---- Touch ----
-    def touch_tap(self, x, y):
-        for kind, points in (('touchStart', [{'x': x, 'y': y, 'id': 0}]), ('touchEnd', [])):
-            self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
-                                        {'type': kind, 'touchPoints': points})
-
-    def tap_element(self, element):
-        self.touch_tap(*self.driver.execute_script(
-            'const box = arguments[0].getBoundingClientRect();'
-            'return [box.left + box.width / 2, box.top + box.height / 2];', element))
-
-    def tap_picture(self, x, y):
-        """A tap on a point of the picture, on the canvas as it is shown."""
-        left, top, scale = self.driver.execute_script(
-            'const box = canvas.getBoundingClientRect();'
-            'return [box.left, box.top, box.width / canvas.width];')
-        self.touch_tap(left + x * scale, top + y * scale)
-
-    def control(self, name):
-        return self.driver.find_element(By.CSS_SELECTOR, 'button[aria-label="%s"]' % name)
 
     def test_a_touch_only_author_paints_saves_and_leaves_on_a_phone(self):
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
