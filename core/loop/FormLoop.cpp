@@ -103,6 +103,7 @@ void FormLoop::waitForWork() {
     if (const auto check = boxAftermath_.msUntilFocusCheck(now))
         timeout = soonerWait(timeout, int(*check));
     if (paintPending_ || !queue_.empty()) timeout = 0;
+    idleSinceMs_ = now;
     backend_.waitForEvents(timeout, *this);
 }
 
@@ -177,7 +178,7 @@ void FormLoop::runPaintOrTimer() {
         runFormHandler(FormEvent{FormEvent::Kind::Paint});
         if (first) backend_.firstPictureShown();
     } else if (timer_.due(nowMs())) {
-        timer_.fired(nowMs());
+        timer_.fired(idleSinceMs_);
         runFormHandler(FormEvent{FormEvent::Kind::Timer});
     }
 }

@@ -118,6 +118,8 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     std::string shownCaption_;
     std::deque<FormEvent> queue_;
     TimerSchedule timer_;
+    // When the loop last began to wait: a beat due after it fell due while nothing ran.
+    std::uint64_t idleSinceMs_ = 0;
     BoxAftermath boxAftermath_;
     HeldKeyRepeat repeat_;
     ShownPicture shownPicture_;

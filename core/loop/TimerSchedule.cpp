@@ -15,10 +15,10 @@ void TimerSchedule::update(const TTimer* timer, std::uint64_t now) {
     running_ = true;
 }
 
-void TimerSchedule::fired(std::uint64_t now) {
+void TimerSchedule::fired(std::uint64_t idleSince) {
     next_ += std::uint64_t(interval_);
     // Events missed while a handler ran are not made up: the overdue one was this one.
-    if (next_ <= now) next_ = now + std::uint64_t(interval_);
+    if (next_ <= idleSince) next_ = idleSince + std::uint64_t(interval_);
 }
 
 int TimerSchedule::waitMs(std::uint64_t now) const {

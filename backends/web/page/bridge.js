@@ -85,9 +85,15 @@ export function createBridge(events) {
   // The calls PageBridge.cpp makes, each handed to the part of the page it is for.
   function answerGame(page) {
     Module.zarvok = {
-      waitForEvents: (timeoutMs) => events.waitFor(timeoutMs),
+      waitForEvents: (timeoutMs) => {
+        page.picture.copyPendingAreas();
+        return events.waitFor(timeoutMs);
+      },
       nextEvent,
-      showBox: (title, message) => page.box.show(title, message),
+      showBox: (title, message) => {
+        page.picture.copyPendingAreas();
+        return page.box.show(title, message);
+      },
       showArea: (x, y, width, height, rgbaPointer, pictureWidth, pictureHeight) =>
         page.picture.showArea(
           { left: x, top: y, right: x + width, bottom: y + height },

@@ -6,8 +6,9 @@ export const EventCode = {
   key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6, edit: 7, drag: 8,
 };
 
-// Each event is { type, a, b, c, d, e }: its EventCode name and up to five values.
-export function createEventQueue() {
+// Each event is { type, a, b, c, d, e }: its EventCode name and up to five values. clock: the
+// page's frame clock (frames.js), which ends the game's timed waits.
+export function createEventQueue(clock) {
   const queue = [];
   let wake = null;
 
@@ -28,16 +29,21 @@ export function createEventQueue() {
     if (count > 0) post({ type: 'controls', a: count });
   }
 
-  // Resolves when an event is queued, or after timeoutMs (never when it is negative).
+  // Resolves when an event is queued, or at the first display frame once timeoutMs have passed
+  // (never when it is negative).
   function waitFor(timeoutMs) {
     if (queue.length > 0 || timeoutMs === 0) return Promise.resolve();
     return new Promise((resolve) => {
-      const timer = timeoutMs > 0 ? setTimeout(done, timeoutMs) : null;
+      const timed = timeoutMs > 0 ? clock.after(timeoutMs) : null;
+      let ended = false;
       function done() {
-        if (timer !== null) clearTimeout(timer);
+        if (ended) return;
+        ended = true;
+        if (timed) timed.cancel();
         wake = null;
         resolve();
       }
+      if (timed) timed.done.then(done);
       wake = done;
     });
   }

@@ -9,6 +9,7 @@ import { createPanelReader, createTextRenderer, pictureRgba } from './drawing.js
 import { createEditorPanel } from './editor.js';
 import { createEndOfGame } from './ended.js';
 import { createEventQueue } from './events.js';
+import { createFrameClock } from './frames.js';
 import { listenToKeys } from './keys.js';
 import { createLevels } from './levels.js';
 import { createLevelsCheck } from './levelsCheck.js';
@@ -27,13 +28,14 @@ function foldFooter() {
   });
 }
 
-const events = createEventQueue();
+const clock = createFrameClock(window);
+const events = createEventQueue(clock);
 const bridge = createBridge(events);
 watchLoading(bridge);
 const sound = createSound(bridge);
 const canvas = document.getElementById('canvas');
 const box = createErrorBox(canvas);
-const picture = createPicture({ canvas, events, box, sound });
+const picture = createPicture({ canvas, events, box, sound, clock });
 const touch = createTouchControls({ bridge, sound });
 watchControllers({ bridge, touch, sound });
 const ended = createEndOfGame({ events, sound, picture });

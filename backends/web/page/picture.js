@@ -78,37 +78,27 @@ export function keepSetting(storage, key, on) {
   }
 }
 
-// One display frame later (or a tenth of a second in a hidden tab, which draws no frames).
-function nextFrame() {
-  return new Promise((resolve) => {
-    const timer = setTimeout(resolve, 100);
-    requestAnimationFrame(() => {
-      clearTimeout(timer);
-      resolve();
-    });
-  });
-}
-
 // canvas: the game's; events: the queue for the game; box: the error box, which takes the
-// pointer while open; sound: unlocked by the first press.
-export function createPicture({ canvas, events, box, sound }) {
+// pointer while open; sound: unlocked by the first press; clock: the page's frame clock.
+export function createPicture({ canvas, events, box, sound, clock }) {
   const stage = document.getElementById('stage');
   const context = canvas.getContext('2d', { alpha: false });
 
-  // The changed areas wait for the next display frame, which copies them onto the canvas: the
-  // game's timer runs faster than the display, and no frame is asked for while nothing changes.
-  // Areas far apart are copied apart (see gatherArea): the union of enemies all over the field
-  // would copy most of the picture at every frame. picture: the latest { width, height, rgba }.
+  // The changed areas wait until the game waits (for the next display frame, an event or the box)
+  // and are copied onto the canvas then, once: the game's timer can beat twice in a frame, and
+  // nothing is copied while nothing changes. Areas far apart are copied apart (see gatherArea):
+  // the union of enemies all over the field would copy most of the picture at every frame.
+  // picture: the latest { width, height, rgba }.
   const pending = { picture: null, areas: [] };
 
   function showArea(area, picture) {
-    if (pending.picture === null) requestAnimationFrame(copyPendingAreas);
     pending.picture = picture;
     gatherArea(pending.areas, area);
   }
 
   function copyPendingAreas() {
     const picture = pending.picture;
+    if (picture === null) return;
     pending.picture = null;
     const image = new ImageData(picture.rgba(), picture.width, picture.height);
     for (const area of pending.areas.splice(0)) {
@@ -175,7 +165,13 @@ export function createPicture({ canvas, events, box, sound }) {
     setCanvasSize,
     stageSize,
     wholeScalesOnly: () => wholeScales.checked,
-    nextFrame,
+    // The game is about to wait: what it drew goes onto the canvas.
+    copyPendingAreas,
+    // A paced frame: what the game drew is shown at the next display frame.
+    nextFrame: () => {
+      copyPendingAreas();
+      return clock.nextFrame();
+    },
     focus: () => canvas.focus(),
   };
 }

@@ -13,6 +13,7 @@ if (!PageModules) {
 const pageModule = (name) => pathToFileURL(path.join(PageModules, name)).href;
 const { padReading, sameReading, idleReading } = await import(pageModule('controllers.js'));
 const { EventCode, createEventQueue } = await import(pageModule('events.js'));
+const { createFrameClock } = await import(pageModule('frames.js'));
 const { virtualKey, keyShift, KeyShift, keptByPageControl } = await import(pageModule('keys.js'));
 const {
   MaxLevelsFileBytes, levelsFileProblem, levelsFileMessage, storedLevels, levelsFromStore,
@@ -413,8 +414,99 @@ test('a setting is kept in the browser and read back; where storage throws it is
   }
 });
 
+// A browser whose display frames and timers come when the test says: frame(ms) moves the time on
+// and draws a frame; pass(ms) moves it on with no frame (a timer due by then fires).
+function fakeBrowser() {
+  const browser = {
+    time: 1000.4, frames: new Map(), timers: new Map(), nextId: 1, listeners: [], framesAsked: 0,
+    performance: { now: () => browser.time },
+    document: { hidden: false },
+    requestAnimationFrame(callback) {
+      browser.framesAsked += 1;
+      browser.frames.set(browser.nextId, callback);
+      return browser.nextId++;
+    },
+    cancelAnimationFrame: (id) => browser.frames.delete(id),
+    setTimeout(callback, ms) {
+      browser.timers.set(browser.nextId, { callback, at: browser.time + ms });
+      return browser.nextId++;
+    },
+    clearTimeout: (id) => browser.timers.delete(id),
+    addEventListener: (type, listener) => browser.listeners.push(listener),
+    pass(ms) {
+      browser.time += ms;
+      for (const [id, timer] of [...browser.timers]) {
+        if (timer.at > browser.time) continue;
+        browser.timers.delete(id);
+        timer.callback();
+      }
+    },
+    frame(ms) {
+      browser.pass(ms);
+      const callbacks = [...browser.frames.values()];
+      browser.frames.clear();
+      for (const callback of callbacks) callback(browser.time);
+    },
+    hide(hidden) {
+      browser.document.hidden = hidden;
+      for (const listener of browser.listeners) listener();
+    },
+  };
+  return browser;
+}
+
+// Whether a promise has settled once the jobs queued so far have run.
+async function settled(promise) {
+  let done = false;
+  promise.then(() => {
+    done = true;
+  });
+  await new Promise((resolve) => setImmediate(resolve));
+  return done;
+}
+
+test("a timed wait ends at the first display frame at or after its time, never before", async () => {
+  const browser = fakeBrowser();
+  const clock = createFrameClock(browser);
+  const wait = clock.after(15); // due at 1015 on the game's whole-millisecond clock
+  browser.frame(14); // 1014.4
+  assert.strictEqual(await settled(wait.done), false);
+  browser.frame(0.6); // 1015.0
+  assert.strictEqual(await settled(wait.done), true);
+  // Nothing is asked of the browser once nothing waits.
+  assert.strictEqual(browser.frames.size + browser.timers.size, 0);
+  // A cancelled wait asks for nothing more and never ends.
+  const cancelled = clock.after(5);
+  cancelled.cancel();
+  browser.frame(20);
+  assert.strictEqual(await settled(cancelled.done), false);
+  assert.strictEqual(browser.frames.size + browser.timers.size, 0);
+});
+
+test('in a hidden tab, which draws no frames, a wait ends on a timer at its time', async () => {
+  const browser = fakeBrowser();
+  const clock = createFrameClock(browser);
+  const wait = clock.after(30);
+  browser.hide(true); // hidden while it waits: its frame would not come
+  assert.strictEqual(browser.frames.size, 0);
+  browser.pass(29);
+  assert.strictEqual(await settled(wait.done), false);
+  browser.pass(1);
+  assert.strictEqual(await settled(wait.done), true);
+  const paced = clock.nextFrame();
+  browser.pass(99);
+  assert.strictEqual(await settled(paced), false);
+  browser.pass(1);
+  assert.strictEqual(await settled(paced), true);
+  browser.hide(false);
+  const shown = clock.after(10);
+  assert.strictEqual(browser.timers.size, 0);
+  browser.frame(16);
+  assert.strictEqual(await settled(shown.done), true);
+});
+
 test("the page's events reach the game in order, a drag waiting last replaced by the next", () => {
-  const events = createEventQueue();
+  const events = createEventQueue(createFrameClock(fakeBrowser()));
   const drag = (x, y) => ({ type: 'drag', a: 0, b: x, c: y, d: 626, e: 489 });
   events.post({ type: 'key', a: 0x0d, b: KeyShift.shift });
   events.postDrag(drag(1, 1));
@@ -434,16 +526,25 @@ test("the page's events reach the game in order, a drag waiting last replaced by
   ]);
 });
 
-test('the game waiting for events wakes at the next one posted, or once its time is up', async () => {
-  const events = createEventQueue();
+test('the game waiting for events wakes at the next one posted, or at the frame once its time is up', async () => {
+  const browser = fakeBrowser();
+  const events = createEventQueue(createFrameClock(browser));
   const waking = events.waitFor(-1);
+  assert.strictEqual(browser.framesAsked, 0, 'a wait with no time asks for no frames');
   events.post({ type: 'deactivate' });
   await waking;
   await events.waitFor(-1); // one is queued already
   assert.strictEqual(events.next().code, EventCode.deactivate);
   await events.waitFor(0);
-  await events.waitFor(5);
+  const timed = events.waitFor(5);
+  browser.frame(16);
+  assert.strictEqual(await settled(timed), true);
   assert.strictEqual(events.next(), null);
+  // An event ends a timed wait at once, and its frame is no longer asked for.
+  const interrupted = events.waitFor(100);
+  events.post({ type: 'resize' });
+  assert.strictEqual(await settled(interrupted), true);
+  assert.strictEqual(browser.frames.size, 0);
 });
 
 test("the panel's lines say the level, the lives and the outcome the two lines after the lives hold", () => {

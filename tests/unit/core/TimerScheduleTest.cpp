@@ -1,4 +1,4 @@
-// When the timer fires.
+// When the form's timer fires, as every backend's loop schedules it.
 #include "core/loop/TimerSchedule.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(TimerScheduleTest, TheFirstEventFallsOneIntervalAfterEnablingThenEveryInter
     EXPECT_FALSE(schedule.due(1014));
     EXPECT_TRUE(schedule.due(1015));
     // Woken a little late, the next event keeps to the beat.
-    schedule.fired(1017);
+    schedule.fired(1002); // the loop began to wait at 1002
     schedule.update(&timer, 1018);
     EXPECT_EQ(schedule.waitMs(1018), 12);
     EXPECT_TRUE(schedule.due(1030));
@@ -38,13 +38,31 @@ TEST(TimerScheduleTest, EventsMissedDuringALongHandlerAreNotMadeUp) {
     timer.Enabled = true;
     TimerSchedule schedule;
     schedule.update(&timer, 1000);
-    schedule.fired(1015); // the handler runs until 1100
+    schedule.fired(1014); // the handler runs until 1100
     schedule.update(&timer, 1100);
     EXPECT_TRUE(schedule.due(1100)); // one overdue event
     schedule.fired(1100);
     schedule.update(&timer, 1101);
     EXPECT_FALSE(schedule.due(1101)); // and no more until one interval later
     EXPECT_TRUE(schedule.due(1115));
+}
+
+TEST(TimerScheduleTest, EventsThatFallDueWhileTheLoopWaitsAllRunWhenItWakes) {
+    TTimer timer;
+    timer.Interval = 15;
+    timer.Enabled = true;
+    TimerSchedule schedule;
+    schedule.update(&timer, 1000);
+    // The loop began to wait at 1001 and woke at a display frame at 1033: the events due at
+    // 1015 and 1030 both fell due while nothing ran.
+    ASSERT_TRUE(schedule.due(1033));
+    schedule.fired(1001);
+    schedule.update(&timer, 1033);
+    ASSERT_TRUE(schedule.due(1033));
+    schedule.fired(1033); // waited no time before the second one
+    schedule.update(&timer, 1034);
+    EXPECT_FALSE(schedule.due(1044));
+    EXPECT_TRUE(schedule.due(1045)); // and the beat goes on
 }
 
 TEST(TimerScheduleTest, DisablingStopsAndReenablingOrANewIntervalStartsAfresh) {
