@@ -10,7 +10,6 @@ ZARVOK_DESKTOP_BUILD=build-desktop /usr/bin/python3 -m unittest discover -s test
 import os
 import re
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
@@ -157,25 +156,22 @@ def fills_stage(driver):
     return width <= stage_width and height <= stage_height and (by_width or by_height)
 
 
-def packaged_file_range(build, path):
-    """Where a packaged file lies in index.data, from the loader's list in index.js."""
-    with open(os.path.join(build, 'index.js'), encoding='utf-8') as script:
-        found = re.search(r'"filename":"%s","start":(\d+),"end":(\d+)' % re.escape(path),
-                          script.read())
-    return int(found.group(1)), int(found.group(2))
+def game_file_size(build, name):
+    """The size of a file of the game's folder as the page packs it."""
+    return os.path.getsize(os.path.join(build, 'game', name))
 
 
-def copy_with_undecodable_sound(build, folder, path):
-    """The page's files in folder, the wave file at path given more channels than any browser
-    decodes; its header still says it is a whole PCM wave file, so the game's check passes it."""
-    for name in PAGE_FILES:
-        shutil.copy(os.path.join(build, 'site', name), folder)
-    start, _ = packaged_file_range(build, path)
-    with open(os.path.join(folder, 'index.data'), 'r+b') as data:
-        data.seek(start + 12)
-        assert data.read(4) == b'fmt ', 'the wave file does not start with its format'
-        data.seek(start + 22)
-        data.write(struct.pack('<H', 0x7A7A))
+# Run before the page's scripts: the browser's decoder is handed the wave file of that size
+# (arguments[0]) with more channels than any browser decodes; its header still says it is a whole
+# PCM wave file, so the game's check passes it.
+UNDECODABLE_SOUND = """
+const size = %d;
+const decode = OfflineAudioContext.prototype.decodeAudioData;
+OfflineAudioContext.prototype.decodeAudioData = function (buffer, ...rest) {
+  if (buffer.byteLength === size) new DataView(buffer).setUint16(22, 0x7A7A, true);
+  return decode.call(this, buffer, ...rest);
+};
+"""
 
 
 LEVELS_PATH = '/zarvok/ZARVOK!.TXT'
@@ -364,20 +360,17 @@ class PageTest(unittest.TestCase):
                 if entry['level'] == 'WARNING' and 'zarvok:' in entry['message']]
 
     def test_a_sound_the_browser_cannot_decode_leaves_the_game_silent_for_it_and_says_so(self):
-        folder = tempfile.mkdtemp(prefix='zarvok-undecodable-')
-        self.addCleanup(shutil.rmtree, folder, True)
-        copy_with_undecodable_sound(BUILD, folder, '/zarvok/CLICK.WAV')
-        server = pagedriver.StaticServer(folder)
-        self.addCleanup(server.stop)
-        self.driver.get(server.url())
+        size = game_file_size(BUILD, 'CLICK.WAV')
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                    {'source': UNDECODABLE_SOUND % size})
+        self.open_page()
         self.wait_for_level(self.walls)
         self.assertEqual(self.audio()['decoded'], ['/zarvok/ARROW.WAV', '/zarvok/BOMB.WAV'])
         self.assertTrue(any('cannot decode sound' in warning and 'CLICK.WAV' in warning
                             for warning in self.console_warnings()))
         # The file is in the game's folder all the same, for the game to open.
-        start, end = packaged_file_range(BUILD, '/zarvok/CLICK.WAV')
         self.assertEqual(self.driver.execute_script(
-            "return Module.FS.readFile('/zarvok/CLICK.WAV').length;"), end - start)
+            "return Module.FS.readFile('/zarvok/CLICK.WAV').length;"), size)
         self.start_and_move_up()
         self.assertEqual(self.console_errors(), [])
 
