@@ -37,10 +37,8 @@ class LevelsFileCheck : public GameFixture {
     };
     Result check(const std::string& text) {
         writeFile("levels.txt", text);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = checkLevelsFile("L.TXT", "levels.txt", out, err);
-        return {status, out.str(), err.str()};
+        const LevelsCheckReport report = checkLevelsFile("L.TXT", "levels.txt");
+        return {report.status, report.messages, report.problem};
     }
 };
 
@@ -235,9 +233,10 @@ TEST_F(LevelsFileCheck, AFileThatCannotBeReadGivesTheGamesMessageAndStatusTwo) {
     EXPECT_EQ(err.str(), "none.txt: File not found\n");
 
     std::filesystem::create_directory(folder / "a folder");
-    std::ostringstream dirErr;
-    EXPECT_EQ(checkLevelsFile("a folder", "a folder", out, dirErr), CheckUnreadable);
-    EXPECT_TRUE(dirErr.str().starts_with("a folder: ")) << dirErr.str();
+    const LevelsCheckReport folderReport = checkLevelsFile("a folder", "a folder");
+    EXPECT_EQ(folderReport.status, CheckUnreadable);
+    EXPECT_EQ(folderReport.messages, "");
+    EXPECT_TRUE(folderReport.problem.starts_with("a folder: ")) << folderReport.problem;
 }
 
 TEST_F(LevelsFileCheck, TheShippedLevelsFileIsClean) {
