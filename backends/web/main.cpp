@@ -94,6 +94,7 @@ void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
         zarvok::openLevelsEditor(zarvok::LevelsFileName, problem);
     if (!editor) {
         std::fputs(problem.c_str(), stderr);
+        std::fflush(stderr);
         return;
     }
     if (zarvok_touch_shown()) sayWhatToTap(*editor);
