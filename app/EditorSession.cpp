@@ -10,6 +10,7 @@
 #include "levels/LevelsFileName.h"
 
 #include <cerrno>
+#include <ostream>
 #include <system_error>
 
 namespace zarvok {
@@ -63,7 +64,7 @@ std::string playTest(FormLoop& loop, const BackendServices& services, const Leve
 
 } // namespace
 
-std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostream& err) {
+std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::string& problem) {
     int error = 0;
     const std::vector<std::uint8_t> bytes = readWholeFile(path, error);
     const std::string name = utf8Path(pathFromUtf8(path).filename());
@@ -74,7 +75,7 @@ std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostrea
         return editor;
     }
     if (error != 0) {
-        err << "zarvok: " << path << ": " << ioErrorMessage(error) << '\n';
+        problem = "zarvok: " + path + ": " + ioErrorMessage(error) + '\n';
         return std::nullopt;
     }
     LevelEditor editor(LevelsDocument::fromBytes(bytes));
@@ -101,8 +102,12 @@ void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loo
 
 int editInWindow(const std::string& path, FormLoop& loop, const BackendServices& services,
                  std::ostream& err) {
-    std::optional<LevelEditor> editor = openLevelsEditor(path, err);
-    if (!editor) return UsageErrorStatus;
+    std::string problem;
+    std::optional<LevelEditor> editor = openLevelsEditor(path, problem);
+    if (!editor) {
+        err << problem;
+        return UsageErrorStatus;
+    }
     LevelsSaveTarget target{path, userDataFolder(), utf8CurrentFolder()};
     const LevelsEditing editing{
         utf8Path(pathFromUtf8(path).filename()),

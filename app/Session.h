@@ -48,8 +48,9 @@ struct LevelsEditing {
 };
 
 // The editor on the levels file at path: the file's document, or a new one when there is none
-// (then counted unsaved). Empty when the file cannot be read, which is said on err.
-std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::ostream& err);
+// (then counted unsaved). Empty when the file cannot be read; then problem is the line that says
+// why, "zarvok: PATH: reason" and a line end.
+std::optional<LevelEditor> openLevelsEditor(const std::string& path, std::string& problem);
 
 // Runs the level editor in the loop's window until the author leaves or the program is asked to
 // end; its play-tests run the game in the same loop and window.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 namespace zarvok {
 
@@ -95,13 +94,13 @@ LevelEditor::LevelEditor(LevelsDocument document) : document_(std::move(document
 }
 
 void LevelEditor::recheck() {
-    std::ostringstream out;
-    checkLevelsBytes("", document_.bytes(), out);
+    const std::string messages = checkLevelsBytes("", document_.bytes()).messages;
     warnings_.clear();
-    std::istringstream lines(out.str());
-    std::string line;
     static const std::string Marker = ": warning: ";
-    while (std::getline(lines, line)) {
+    for (std::size_t start = 0; start < messages.size();) {
+        const std::size_t end = std::min(messages.find('\n', start), messages.size());
+        const std::string line = messages.substr(start, end - start);
+        start = end + 1;
         const std::size_t marker = line.find(Marker);
         if (marker == std::string::npos || line.empty() || line[0] != ':') continue;
         warnings_.push_back(

@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    writeFileWhole(path, [&bytes](std::ostream& out) {
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    });
+    writeFileWhole(path,
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // Keeps the file at path as path.bak, then writes the document over it; returns whether there was

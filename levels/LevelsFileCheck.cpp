@@ -4,7 +4,8 @@
 #include "levels/LevelsFile.h"
 #include "levels/NumberConversion.h"
 
-#include <sstream>
+#include <cstdio>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -44,10 +45,11 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// Six significant digits, as a stream writes a double.
 std::string formatReal(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 // Collects the messages and whether any of them is a warning: facts say what the game reads,
@@ -55,7 +57,7 @@ std::string formatReal(double value) {
 // otherwise or at play that will surprise.
 class Report {
   public:
-    Report(const std::string& name, std::ostream& out) : name_(name), out_(out) {}
+    Report(const std::string& name, std::string& out) : name_(name), out_(out) {}
 
     void fact(int line, const std::string& message) { write(line, message); }
     void note(int line, const std::string& message) { write(line, "note: " + message); }
@@ -67,11 +69,11 @@ class Report {
 
   private:
     void write(int line, const std::string& message) {
-        out_ << name_ << ':' << line << ": " << message << '\n';
+        out_ += name_ + ':' + std::to_string(line) + ": " + message + '\n';
     }
 
     const std::string& name_;
-    std::ostream& out_;
+    std::string& out_;
     bool warned_ = false;
 };
 
@@ -330,7 +332,7 @@ void reportLevel(Report& report, int level, const LevelLines& rows) {
 
 // The check of the file that open() reads anew each time, as the game reads it.
 template <typename Opener>
-int checkReadable(const std::string& shownName, const Opener& open, std::ostream& out) {
+int checkReadable(const std::string& shownName, const Opener& open, std::string& out) {
     Report report(shownName, out);
     int lines = 0;
     std::int32_t count = 0;
@@ -354,21 +356,32 @@ int checkReadable(const std::string& shownName, const Opener& open, std::ostream
 
 } // namespace
 
-int checkLevelsFile(const std::string& shownName, const std::string& path, std::ostream& out,
-                    std::ostream& err) {
+LevelsCheckReport checkLevelsFile(const std::string& shownName, const std::string& path) {
+    LevelsCheckReport report;
     try {
-        return checkReadable(
-            shownName, [&path] { return LevelsFileLines(path); }, out);
+        report.status = checkReadable(
+            shownName, [&path] { return LevelsFileLines(path); }, report.messages);
     } catch (const EInOutError& error) {
-        err << shownName << ": " << error.what() << '\n';
-        return CheckUnreadable;
+        report.problem = shownName + ": " + error.what() + '\n';
+        report.status = CheckUnreadable;
     }
+    return report;
 }
 
-int checkLevelsBytes(const std::string& shownName, const std::vector<std::uint8_t>& bytes,
-                     std::ostream& out) {
-    return checkReadable(
-        shownName, [&bytes] { return LevelsFileLines(bytes); }, out);
+int checkLevelsFile(const std::string& shownName, const std::string& path, std::ostream& out,
+                    std::ostream& err) {
+    const LevelsCheckReport report = checkLevelsFile(shownName, path);
+    out << report.messages;
+    err << report.problem;
+    return report.status;
+}
+
+LevelsCheckReport checkLevelsBytes(const std::string& shownName,
+                                   const std::vector<std::uint8_t>& bytes) {
+    LevelsCheckReport report;
+    report.status = checkReadable(
+        shownName, [&bytes] { return LevelsFileLines(bytes); }, report.messages);
+    return report;
 }
 
 } // namespace zarvok

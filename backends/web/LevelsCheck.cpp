@@ -6,19 +6,18 @@
 #include <emscripten.h>
 
 #include <exception>
-#include <sstream>
+#include <string>
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zarvok_check_levels_file(const char* shownName,
                                                               const char* path) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = zarvok::CheckUnreadable;
+    zarvok::LevelsCheckReport report;
     try {
-        status = zarvok::checkLevelsFile(shownName, path, out, err);
+        report = zarvok::checkLevelsFile(shownName, path);
     } catch (const std::exception& error) {
         // The page calls this from a browser event: nothing may leave it.
-        err << shownName << ": " << error.what() << '\n';
-        status = zarvok::CheckUnreadable;
+        report.problem += std::string(shownName) + ": " + error.what() + '\n';
+        report.status = zarvok::CheckUnreadable;
     }
-    zarvok_show_levels_check(shownName, status, out.str().c_str(), err.str().c_str());
+    zarvok_show_levels_check(shownName, report.status, report.messages.c_str(),
+                             report.problem.c_str());
 }

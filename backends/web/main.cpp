@@ -16,10 +16,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -33,15 +32,15 @@ struct PageServices {
     zarvok::StandardServices game{{text, pictures}, sound, clock};
 };
 
-std::string replayText(const zarvok::Replay& replay) {
-    std::ostringstream text;
+// The replay's text, or nothing (said on stderr) when it cannot be written.
+std::string offeredReplayText(const zarvok::Replay& replay) {
     try {
-        zarvok::writeReplay(text, replay);
+        return zarvok::replayText(replay);
     } catch (const std::exception& error) {
-        std::cerr << "zarvok: the replay cannot be written: " << error.what() << std::endl;
+        std::fprintf(stderr, "zarvok: the replay cannot be written: %s\n", error.what());
+        std::fflush(stderr);
         return {};
     }
-    return text.str();
 }
 
 // Plays one game until it closes or the page asks for a new one, recording it; returns the
@@ -56,7 +55,7 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
     }
     page.sound.stop();
     page.sound.stayAwake(false); // the game has ended: the screen may sleep
-    return replayText(replay);
+    return offeredReplayText(replay);
 }
 
 // A save in the page: the page writes the game's levels file in its folder (the next game plays
@@ -90,9 +89,14 @@ void sayWhatToTap(zarvok::LevelEditor& editor) {
 // Runs the level editor on the game's levels file until the author leaves it.
 void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
     zarvok::FormLoop loop(window);
+    std::string problem;
     std::optional<zarvok::LevelEditor> editor =
-        zarvok::openLevelsEditor(zarvok::LevelsFileName, std::cerr);
-    if (!editor) return;
+        zarvok::openLevelsEditor(zarvok::LevelsFileName, problem);
+    if (!editor) {
+        std::fputs(problem.c_str(), stderr);
+        std::fflush(stderr);
+        return;
+    }
     if (zarvok_touch_shown()) sayWhatToTap(*editor);
     zarvok_show_editor(1);
     const zarvok::LevelsEditing editing{

@@ -63,7 +63,7 @@ int play(const zarvok::CommandLine& command, const zarvok::DrawingServices& draw
     zarvok::FormLoop loop(window);
     // Where the desktop says it on stderr only, the box says too where a file was looked for.
     zarvok::DebuggerEcho echo;
-    loop.setErrorEcho(&echo);
+    loop.setErrorEcho([&echo](const std::string& lines) { echo << lines << std::flush; });
     loop.setBoxSaysWhere(true);
     if (command.action != zarvok::CommandLine::Action::Edit || hasStandardHandle(STD_ERROR_HANDLE))
         return zarvok::playInWindow(command, loop, services, echo);

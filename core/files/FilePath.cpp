@@ -31,6 +31,14 @@ std::FILE* openForReading(const std::string& name) {
 #endif
 }
 
+std::FILE* openForWriting(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
 std::vector<std::uint8_t> readWholeFile(const std::string& name, int& error) {
     errno = 0;
     std::FILE* file = openForReading(name);

@@ -24,6 +24,10 @@ std::string utf8CurrentFolder();
 // and errno set when it cannot.
 std::FILE* openForReading(const std::string& name);
 
+// Opens a file at path to write it anew, as std::fopen(name, "wb") does: a null pointer and errno
+// set when it cannot.
+std::FILE* openForWriting(const std::filesystem::path& path);
+
 // The whole content of a file named in UTF-8. error is the errno of a failure to open or to read
 // it, or 0; the bytes are empty after a failure.
 std::vector<std::uint8_t> readWholeFile(const std::string& name, int& error);

@@ -1,27 +1,30 @@
 #include "core/files/WholeFileWrite.h"
 
+#include "core/files/FilePath.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 namespace zarvok {
 
 namespace {
 
-void writeNewFile(const std::filesystem::path& temporary,
-                  const std::function<void(std::ostream&)>& write) {
+void writeNewFile(const std::filesystem::path& temporary, std::string_view bytes) {
     errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::FILE* out = openForWriting(temporary);
     if (!out) throw FileWriteError(systemReason(errno));
-    write(out);
-    out.flush();
-    if (!out) throw FileWriteError(systemReason(errno));
-    out.close();
-    if (!out) throw FileWriteError(systemReason(errno));
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    const int writeError = errno;
+    errno = 0;
+    const bool closed = std::fclose(out) == 0;
+    if (!written) throw FileWriteError(systemReason(writeError));
+    if (!closed) throw FileWriteError(systemReason(errno));
 }
 
 } // namespace
@@ -46,11 +49,10 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
     return candidate;
 }
 
-void writeFileWhole(const std::filesystem::path& target,
-                    const std::function<void(std::ostream&)>& write) {
+void writeFileWhole(const std::filesystem::path& target, std::string_view bytes) {
     const std::filesystem::path temporary = temporaryBeside(target);
     try {
-        writeNewFile(temporary, write);
+        writeNewFile(temporary, bytes);
         std::error_code renamed;
         std::filesystem::rename(temporary, target, renamed);
         if (renamed) throw FileWriteError(renamed.message());

@@ -3,10 +3,9 @@
 // then renamed over it. A reader never sees half a file, and a failure leaves the old one as it
 // was.
 #include <filesystem>
-#include <functional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zarvok {
 
@@ -22,10 +21,8 @@ std::string systemReason(int errorCode);
 // A name beside target that no file has yet: target.tmp- and eight hex digits.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target);
 
-// Writes target with what write puts into the stream. Raises FileWriteError when the file cannot
-// be written or renamed; whatever write raises is passed on. Either way the temporary file is
-// removed and the old target is left whole.
-void writeFileWhole(const std::filesystem::path& target,
-                    const std::function<void(std::ostream&)>& write);
+// Writes target with the bytes given. Raises FileWriteError when the file cannot be written or
+// renamed; then the temporary file is removed and the old target is left whole.
+void writeFileWhole(const std::filesystem::path& target, std::string_view bytes);
 
 } // namespace zarvok

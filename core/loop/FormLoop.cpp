@@ -6,7 +6,7 @@
 #include "core/toolkit/Application.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 
 namespace zarvok {
 
@@ -37,9 +37,14 @@ FormEvent keyEvent(std::uint16_t key) {
     return event;
 }
 
+void echoOnStderr(const std::string& lines) {
+    std::fwrite(lines.data(), 1, lines.size(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
-FormLoop::FormLoop(WindowBackend& backend) : backend_(backend), echo_(&std::cerr) {}
+FormLoop::FormLoop(WindowBackend& backend) : backend_(backend), echo_(echoOnStderr) {}
 
 void FormLoop::start(TForm& form) {
     form_ = &form;
@@ -271,11 +276,8 @@ void FormLoop::showFileError(const std::string& message, const std::string& file
 // The message, and where given the line that says where its file was looked for: on the echo,
 // in the recording (the message alone, which is the same in any folder) and in the box.
 void FormLoop::report(const std::string& message, const std::string& where) {
-    if (echo_) {
-        *echo_ << "zarvok: " << message << '\n';
-        if (!where.empty()) *echo_ << "zarvok: " << where << '\n';
-        echo_->flush();
-    }
+    if (echo_)
+        echo_("zarvok: " + message + '\n' + (where.empty() ? "" : "zarvok: " + where + '\n'));
     if (recorder_) recorder_->error(message);
     // Once the program is asked to end, the errors of the handler still running go to stderr.
     if (quit_) return;

@@ -16,7 +16,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 
 namespace zarvok {
@@ -37,8 +36,10 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     // every area the canvas changed (a backend whose present costs nothing).
     void setComparesWithShown(bool compares) { comparesWithShown_ = compares; }
 
-    // Where reported errors are echoed, "zarvok: <message>" (stderr by default; none: null).
-    void setErrorEcho(std::ostream* echo) { echo_ = echo; }
+    // Where reported errors are echoed: it is handed each report's lines, "zarvok: <message>\n",
+    // whole (stderr by default; none: nullptr).
+    using ErrorEcho = std::function<void(const std::string& lines)>;
+    void setErrorEcho(ErrorEcho echo) { echo_ = std::move(echo); }
     // Whether the box of an error met with a file says under its message where the file was
     // looked for, as the echo always does (for a program whose output nobody sees).
     void setBoxSaysWhere(bool says) { boxSaysWhere_ = says; }
@@ -104,7 +105,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     TForm* form_ = nullptr;
     SoundDevice* sound_ = nullptr;
     ReplayRecorder* recorder_ = nullptr;
-    std::ostream* echo_;
+    ErrorEcho echo_;
     bool boxSaysWhere_ = false;
     bool replaying_ = false;
     std::uint64_t startMs_ = 0;

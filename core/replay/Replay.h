@@ -7,13 +7,14 @@
 #include "core/services/Services.h"
 #include "core/toolkit/FormEvent.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <istream>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarvok {
@@ -74,15 +75,22 @@ struct Replay {
     bool operator==(const Replay&) const = default;
 };
 
-// Reads a replay; raises ReplayError naming the line and what is wrong with it for a file that
-// is truncated, of another version, damaged or beyond the limits below. Never reads more than
-// MaxReplayBytes.
-Replay readReplay(std::istream& in);
+// Hands out a replay's next bytes: puts at most size of them into buffer and returns how many,
+// 0 at the end.
+using ReplaySource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// Reads a replay from the bytes source hands out; raises ReplayError naming the line and what is
+// wrong with it for a file that is truncated, of another version, damaged or beyond the limits
+// below. Never asks source for more than MaxReplayBytes and one byte.
+Replay readReplay(const ReplaySource& source);
+// The same from a replay's text held in memory.
+Replay readReplay(std::string_view text);
 // The same from a file named in UTF-8; a file that cannot be opened raises ReplayError too.
 Replay readReplayFile(const std::string& path);
 
-// Writes a replay in the format readReplay reads.
-void writeReplay(std::ostream& out, const Replay& replay);
+// A replay's text, in the format readReplay reads; raises ReplayError for a replay that would not
+// read back.
+std::string replayText(const Replay& replay);
 // Writes it to a file named in UTF-8, whole or not at all: into a temporary file in the same
 // folder, renamed over the old one. Raises ReplayError saying why when it cannot.
 void saveReplayFile(const std::string& path, const Replay& replay);

@@ -4,11 +4,12 @@
 #include "core/replay/Replay.h"
 #include "core/replay/ReplayRecords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <unordered_map>
 
@@ -25,13 +26,13 @@ constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t MaxLineBytes = (MaxReplayFileContent + 2) / 3 * 4 + 64;
 constexpr std::size_t ReadChunkBytes = 64 * 1024;
 
-// Hands out a stream's lines without their line ends (LF or CR LF); reads no more than
+// Hands out a source's lines without their line ends (LF or CR LF); reads no more than
 // MaxReplayBytes in all and holds no line longer than MaxLineBytes.
 class LineReader {
   public:
-    explicit LineReader(std::istream& in) : source_(in.rdbuf()), chunk_(ReadChunkBytes) {}
+    explicit LineReader(const ReplaySource& source) : source_(source), chunk_(ReadChunkBytes) {}
 
-    // The next line, or false at the end of the stream.
+    // The next line, or false at the end of the source.
     bool next(std::string& line) {
         line.clear();
         bool gotBytes = false;
@@ -62,14 +63,14 @@ class LineReader {
         at_ = end_ = 0;
         if (!source_) return false;
         const std::uint64_t allowed = MaxReplayBytes + 1 - consumed_;
-        const std::streamsize got = source_->sgetn(
-            chunk_.data(), std::streamsize(std::min<std::uint64_t>(chunk_.size(), allowed)));
-        if (got <= 0) return false;
+        const std::size_t got =
+            source_(chunk_.data(), std::size_t(std::min<std::uint64_t>(chunk_.size(), allowed)));
+        if (got == 0) return false;
         consumed_ += std::uint64_t(got);
         if (consumed_ > MaxReplayBytes)
             throw ReplayError("the replay is larger than " + std::to_string(MaxReplayBytes >> 20) +
                               " MB");
-        end_ = std::size_t(got);
+        end_ = got;
         return true;
     }
 
@@ -78,7 +79,7 @@ class LineReader {
                            std::to_string(MaxLineBytes) + " bytes");
     }
 
-    std::streambuf* source_;
+    const ReplaySource& source_;
     std::vector<char> chunk_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;
@@ -88,7 +89,7 @@ class LineReader {
 
 class ReplayParser {
   public:
-    explicit ReplayParser(std::istream& in) : lines_(in) {}
+    explicit ReplayParser(const ReplaySource& source) : lines_(source) {}
 
     Replay parse() {
         readHeader();
@@ -362,8 +363,17 @@ class ReplayParser {
 
 } // namespace
 
-Replay readReplay(std::istream& in) {
-    return ReplayParser(in).parse();
+Replay readReplay(const ReplaySource& source) {
+    return ReplayParser(source).parse();
+}
+
+Replay readReplay(std::string_view text) {
+    return readReplay([&text](char* buffer, std::size_t size) {
+        const std::size_t taken = std::min(size, text.size());
+        std::memcpy(buffer, text.data(), taken);
+        text.remove_prefix(taken);
+        return taken;
+    });
 }
 
 Replay readReplayFile(const std::string& path) {
@@ -372,9 +382,12 @@ Replay readReplayFile(const std::string& path) {
     if (std::filesystem::is_directory(file, ignored))
         throw ReplayError("cannot read replay " + path + ": it is a folder");
     errno = 0;
-    std::ifstream in(file, std::ios::binary);
+    std::FILE* in = openForReading(path);
     if (!in) throw ReplayError("cannot read replay " + path + ": " + systemReason(errno));
-    return readReplay(in);
+    // A read that fails ends the bytes, as the end of the file does.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(in, std::fclose);
+    return readReplay(
+        [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
 }
 
 } // namespace zarvok

@@ -3,6 +3,9 @@
 #include "core/replay/Replay.h"
 #include "core/replay/ReplayRecords.h"
 
+#include <charconv>
+#include <concepts>
+#include <string_view>
 #include <unordered_map>
 
 namespace zarvok {
@@ -11,9 +14,32 @@ using namespace replay;
 
 namespace {
 
+// A replay's text as it is written: pieces of text and whole numbers appended to a string.
+class TextAppender {
+  public:
+    explicit TextAppender(std::string& text) : text_(text) {}
+
+    TextAppender& operator<<(std::string_view piece) {
+        text_ += piece;
+        return *this;
+    }
+    TextAppender& operator<<(char piece) {
+        text_ += piece;
+        return *this;
+    }
+    template <std::integral Number> TextAppender& operator<<(Number value) {
+        char digits[24];
+        text_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        return *this;
+    }
+
+  private:
+    std::string& text_;
+};
+
 class ReplayWriter {
   public:
-    explicit ReplayWriter(std::ostream& out) : out_(out) {}
+    explicit ReplayWriter(std::string& out) : out_(out) {}
 
     void write(const Replay& replay) {
         if (replay.version < OldestReplayVersion || replay.version > ReplayVersion)
@@ -110,7 +136,7 @@ class ReplayWriter {
         throw ReplayError("event " + std::to_string(stepNumber_) + ": " + problem);
     }
 
-    std::ostream& out_;
+    TextAppender out_;
     std::unordered_map<std::uint64_t, const Bytes*> written_; // data lines, by hash
     std::size_t stepNumber_ = 0;
     int version_ = ReplayVersion;
@@ -118,14 +144,15 @@ class ReplayWriter {
 
 } // namespace
 
-void writeReplay(std::ostream& out, const Replay& replay) {
-    ReplayWriter(out).write(replay);
+std::string replayText(const Replay& replay) {
+    std::string text;
+    ReplayWriter(text).write(replay);
+    return text;
 }
 
 void saveReplayFile(const std::string& path, const Replay& replay) {
     try {
-        writeFileWhole(pathFromUtf8(path),
-                       [&replay](std::ostream& out) { writeReplay(out, replay); });
+        writeFileWhole(pathFromUtf8(path), replayText(replay));
     } catch (const FileWriteError& error) {
         throw ReplayError("cannot write replay " + path + ": " + error.what());
     } catch (const ReplayError& error) {

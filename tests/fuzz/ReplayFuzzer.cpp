@@ -5,23 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     zarvok::Replay replay;
     try {
-        replay = zarvok::readReplay(in);
+        replay = zarvok::readReplay(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const zarvok::ReplayError&) {
         return 0; // refused with a message: what a damaged file should get
     }
-    std::ostringstream out;
-    zarvok::writeReplay(out, replay);
-    std::istringstream again(out.str());
-    if (!(zarvok::readReplay(again) == replay)) {
+    const std::string text = zarvok::replayText(replay);
+    if (!(zarvok::readReplay(std::string_view(text)) == replay)) {
         std::fprintf(stderr, "the replay read back differs from the one written:\n%s\n",
-                     out.str().c_str());
+                     text.c_str());
         std::abort();
     }
     return 0;

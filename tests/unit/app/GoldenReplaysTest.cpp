@@ -114,9 +114,7 @@ TEST_F(DamagedGolden, ALevelsFileThatDiffersChangesTheGame) {
                 std::iter_swap(enemy, enemy + 1);
                 reading.content = std::make_shared<const std::vector<std::uint8_t>>(bytes);
             }
-    std::ostringstream changed;
-    writeReplay(changed, replay);
-    const Verified verified = verifyChanged(changed.str());
+    const Verified verified = verifyChanged(replayText(replay));
     EXPECT_EQ(verified.status, ReplayDiffersStatus);
     EXPECT_NE(verified.err.find("differs"), std::string::npos) << verified.err;
 }
@@ -133,9 +131,7 @@ std::string withLevelsFilesChanged(const fs::path& path,
                 reading.content =
                     std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
             }
-    std::ostringstream changed;
-    writeReplay(changed, replay);
-    return changed.str();
+    return replayText(replay);
 }
 
 TEST_F(DamagedGolden, AGameAtAnotherPaceIsNamedAtTheEventThatSetIt) {
@@ -168,9 +164,7 @@ TEST_F(DamagedGolden, ABeatSoonerThanThePaceAllowsIsNamed) {
     ASSERT_EQ(replay.steps[second - 1].event.kind, FormEvent::Kind::Timer);
     ASSERT_EQ(replay.steps[second].event.kind, FormEvent::Kind::Timer);
     replay.steps[second].atMs = replay.steps[second - 1].atMs + 1;
-    std::ostringstream changed;
-    writeReplay(changed, replay);
-    const Verified verified = verifyChanged(changed.str());
+    const Verified verified = verifyChanged(replayText(replay));
     EXPECT_EQ(verified.status, ReplayDiffersStatus);
     EXPECT_NE(verified.err.find("replay: event " + std::to_string(second + 1) + " (timer at "),
               std::string::npos)

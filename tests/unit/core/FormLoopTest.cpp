@@ -129,14 +129,14 @@ TEST(FormLoopFileError, SaysWhereTheFileWasLookedFor) {
         FormLoop loop{window};
         LoggingForm form{window, loop};
         form.missingFile = "ZARVOK!.TXT";
-        std::ostringstream echo;
-        loop.setErrorEcho(&echo);
+        std::string echo;
+        loop.setErrorEcho([&echo](const std::string& lines) { echo += lines; });
         loop.setBoxSaysWhere(boxSaysWhere);
         ReplayRecorder recorder;
         loop.setRecorder(recorder);
         window.at(3000, FormEvent{FormEvent::Kind::Close});
         loop.run(form);
-        EXPECT_EQ(echo.str(), "zarvok: File not found\nzarvok: " + where + "\n");
+        EXPECT_EQ(echo, "zarvok: File not found\nzarvok: " + where + "\n");
         const std::string box = "box File not found" + (boxSaysWhere ? "\n" + where : "");
         EXPECT_NE(std::find(window.log.begin(), window.log.end(), box), window.log.end());
         const std::vector<std::string> recorded{"File not found"};
@@ -270,9 +270,7 @@ TEST_F(FormLoopTest, ARecordingLeavesOutDrags) {
                                                 FormEvent::Kind::Click, FormEvent::Kind::Key};
     EXPECT_EQ(kinds, expected);
     EXPECT_NE(std::find(window.log.begin(), window.log.end(), "drag 1 5,6 @60"), window.log.end());
-    std::ostringstream written;
-    writeReplay(written, recorder.replay());
-    EXPECT_EQ(written.str().find("drag"), std::string::npos);
+    EXPECT_EQ(replayText(recorder.replay()).find("drag"), std::string::npos);
 }
 
 // A backend's clock in microseconds from a fast counter: exact, and without overflow however

@@ -142,14 +142,11 @@ Replay everyKindOfRecord() {
 }
 
 std::string written(const Replay& replay) {
-    std::ostringstream out;
-    writeReplay(out, replay);
-    return out.str();
+    return replayText(replay);
 }
 
 Replay readText(const std::string& text) {
-    std::istringstream in(text);
-    return readReplay(in);
+    return readReplay(std::string_view(text));
 }
 
 // The message of the ReplayError reading text raises, or "(read)" when it reads.
@@ -388,31 +385,37 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"more after the end", head("event 0 paint\nend 1\nevent 2 paint\n"),
                 "line 4: there is more after the end line"}));
 
-// A stream that never ends: its first text, then one pattern again and again, as a device or a
+// A source that never ends: its first text, then one pattern again and again, as a device or a
 // pipe may give. It holds one copy of each, so no test allocates anything near the limits.
-class EndlessBuffer : public std::streambuf {
+class EndlessSource {
   public:
-    EndlessBuffer(std::string first, const std::string& pattern) : first_(std::move(first)) {
+    EndlessSource(std::string first, const std::string& pattern) : first_(std::move(first)) {
         while (repeated_.size() < 64 * 1024) repeated_ += pattern;
-        setg(first_.data(), first_.data(), first_.data() + first_.size());
     }
 
-  protected:
-    int_type underflow() override {
-        setg(repeated_.data(), repeated_.data(), repeated_.data() + repeated_.size());
-        return traits_type::to_int_type(*gptr());
+    std::size_t operator()(char* buffer, std::size_t size) {
+        const std::string& block = inFirst_ ? first_ : repeated_;
+        if (at_ == block.size()) {
+            inFirst_ = false;
+            at_ = 0;
+            return (*this)(buffer, size);
+        }
+        const std::size_t taken = std::min(size, block.size() - at_);
+        std::copy_n(block.data() + at_, taken, buffer);
+        at_ += taken;
+        return taken;
     }
 
   private:
     std::string first_;
     std::string repeated_;
+    bool inFirst_ = true;
+    std::size_t at_ = 0;
 };
 
 std::string endlessFailure(const std::string& first, const std::string& pattern) {
-    EndlessBuffer buffer(first, pattern);
-    std::istream in(&buffer);
     try {
-        readReplay(in);
+        readReplay(ReplaySource(EndlessSource(first, pattern)));
         return "(read)";
     } catch (const ReplayError& error) {
         return error.what();
@@ -454,10 +457,9 @@ TEST_P(UnwritableReplay, IsRefusedNamingTheEvent) {
     Replay replay;
     replay.steps.push_back(stepOf(eventOf(FormEvent::Kind::Paint), 10));
     replay.steps.push_back(GetParam().step);
-    std::ostringstream out;
     try {
-        writeReplay(out, replay);
-        ADD_FAILURE() << "written:\n" << out.str();
+        const std::string text = replayText(replay);
+        ADD_FAILURE() << "written:\n" << text;
     } catch (const ReplayError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);
     }

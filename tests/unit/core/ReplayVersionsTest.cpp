@@ -21,14 +21,11 @@ ReplayStep stepOf(FormEvent::Kind kind, std::uint64_t atMs, std::optional<int> p
 }
 
 std::string written(const Replay& replay) {
-    std::ostringstream out;
-    writeReplay(out, replay);
-    return out.str();
+    return replayText(replay);
 }
 
 Replay read(const std::string& text) {
-    std::istringstream in(text);
-    return readReplay(in);
+    return readReplay(std::string_view(text));
 }
 
 std::string refusal(const std::string& text) {

@@ -597,11 +597,10 @@ TEST(LevelEditorNewFile, IsOneLevelWithAPlayerStartThatTheGameReads) {
 // Clean but for its missing enemy, and the game's count of a file of one level: the game counts
 // (lines - 16) / 11 levels, which no file of one level (26 lines or fewer) makes 1.
 TEST(LevelEditorNewFile, ChecksCleanButForTheMissingEnemyAndTheCountOfOneLevel) {
-    std::ostringstream out;
-    const int status = checkLevelsBytes("new.txt", LevelEditor::newFile().bytes(), out);
-    EXPECT_EQ(status, CheckWarnings);
+    const LevelsCheckReport report = checkLevelsBytes("new.txt", LevelEditor::newFile().bytes());
+    EXPECT_EQ(report.status, CheckWarnings);
     std::vector<std::string> warnings;
-    std::istringstream lines(out.str());
+    std::istringstream lines(report.messages);
     for (std::string line; std::getline(lines, line);)
         if (line.find(": warning: ") != std::string::npos) warnings.push_back(line);
     EXPECT_EQ(warnings,
@@ -610,7 +609,7 @@ TEST(LevelEditorNewFile, ChecksCleanButForTheMissingEnemyAndTheCountOfOneLevel) 
                   "new.txt:15: warning: the panel shows \"Zarvok ! (0)\" (the whole part of "
                   "(lines - 16) / 11, with 26 lines) but the file holds 1 level; level 1 still "
                   "plays"}))
-        << out.str();
+        << report.messages;
 }
 
 TEST(LevelEditorNewFile, AnEditorOfNewFileStartsOnItsLevelWithItsWarnings) {

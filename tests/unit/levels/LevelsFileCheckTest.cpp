@@ -37,10 +37,8 @@ class LevelsFileCheck : public GameFixture {
     };
     Result check(const std::string& text) {
         writeFile("levels.txt", text);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = checkLevelsFile("L.TXT", "levels.txt", out, err);
-        return {status, out.str(), err.str()};
+        const LevelsCheckReport report = checkLevelsFile("L.TXT", "levels.txt");
+        return {report.status, report.messages, report.problem};
     }
 };
 
@@ -175,6 +173,15 @@ TEST_F(LevelsFileCheck, ReportsEachMistakeAtItsLineWithTheExitStatus) {
          levelFileText({"15", "0.99", "100", "2", "3"}, {Open, Open}),
          CheckClean,
          {"L.TXT:4: enemy fire threshold: 0.99 (an enemy fires at 1% of its chances)"}},
+        // A real shows six significant digits, in exponent form when it is that large.
+        {"a fire threshold of many digits",
+         levelFileText({"15", "0.123456789", "100", "2", "3"}, {Open, Open}),
+         CheckClean,
+         {"L.TXT:4: enemy fire threshold: 0.123457 (an enemy fires at 87.6543% of its chances)"}},
+        {"a fire threshold past a million",
+         levelFileText({"15", "1234567", "100", "2", "3"}, {Open, Open}),
+         CheckWarnings,
+         {"L.TXT:4: warning: enemy fire threshold 1.23457e+06 is 1 or more; enemies never fire"}},
         {"a decimal comma and wrapped lives",
          levelFileText({"fast", "0,95", "100", "2", "-1"}, {Open, Open}),
          CheckWarnings,
@@ -235,9 +242,10 @@ TEST_F(LevelsFileCheck, AFileThatCannotBeReadGivesTheGamesMessageAndStatusTwo) {
     EXPECT_EQ(err.str(), "none.txt: File not found\n");
 
     std::filesystem::create_directory(folder / "a folder");
-    std::ostringstream dirErr;
-    EXPECT_EQ(checkLevelsFile("a folder", "a folder", out, dirErr), CheckUnreadable);
-    EXPECT_TRUE(dirErr.str().starts_with("a folder: ")) << dirErr.str();
+    const LevelsCheckReport folderReport = checkLevelsFile("a folder", "a folder");
+    EXPECT_EQ(folderReport.status, CheckUnreadable);
+    EXPECT_EQ(folderReport.messages, "");
+    EXPECT_TRUE(folderReport.problem.starts_with("a folder: ")) << folderReport.problem;
 }
 
 TEST_F(LevelsFileCheck, TheShippedLevelsFileIsClean) {
