@@ -120,10 +120,10 @@ def measure_game(server, seconds, nine_enemies):
         browser.quit()
 
 
-def measure_bare(server, size, seconds, still):
+def measure_bare(server, size, seconds, still=False, squares=1):
     browser = Browser()
     try:
-        query = '?width=%d&height=%d%s' % (size[0], size[1], '&still' if still else '')
+        query = '?width=%d&height=%d&squares=%d%s' % (size[0], size[1], squares, '&still' if still else '')
         browser.driver.get(server.url('index.html' + query))
         time.sleep(2)
         return browser.measure(seconds)
@@ -173,18 +173,21 @@ def main():
         print('whole download (every file of %s): %d bytes' % (site, size))
         canvas = shown_canvas_size(game_server)
         print('the canvas as shown: %d by %d CSS pixels; %d rounds of %g s' % (canvas[0], canvas[1], rounds, seconds))
-        figures = {'bare': [], 'game': [], 'still': [], 'idle': [], 'beats': []}
+        figures = {'bare': [], 'nine': [], 'game': [], 'still': [], 'idle': [], 'beats': []}
         for _ in range(rounds):
-            figures['bare'].append(measure_bare(bare_server, canvas, seconds, still=False))
+            figures['bare'].append(measure_bare(bare_server, canvas, seconds))
+            figures['nine'].append(measure_bare(bare_server, canvas, seconds, squares=9))
             figures['game'].append(measure_game(game_server, seconds, nine_enemies=True))
             figures['still'].append(measure_bare(bare_server, canvas, seconds, still=True))
             figures['idle'].append(measure_game(game_server, seconds, nine_enemies=False))
             figures['beats'].append(beat_rate(game_server, seconds))
         bare = report('bare canvas page, animating', figures['bare'])
+        nine = report('the same, nine squares over the field', figures['nine'])
         game = report('nine-enemy game (level %d)' % level_with_nine_enemies(), figures['game'])
         still = report('bare canvas page, still', figures['still'])
         idle = report('the page idle after a key', figures['idle'])
-        print('game / bare canvas page: %.2f; idle - still page: %+.1f %% of one core' % (game / bare, idle - still))
+        print('game / bare canvas page: %.2f (/ nine squares: %.2f); idle - still page: %+.1f %% of one core'
+              % (game / bare, game / nine, idle - still))
         print('beats a second: %s  median %.1f' % (
             ' '.join('%.1f' % rate for rate in figures['beats']), statistics.median(figures['beats'])))
     finally:
