@@ -27,10 +27,11 @@ WATCH_SHELLS = """
 window.shellPixels = [];
 const show = Module.zarvok.showArea;
 Module.zarvok.showArea = function (x, y, width, height, pointer, pictureWidth) {
+  const heap = Module.HEAPU8;
   for (let row = Math.max(y, 10); row < Math.min(y + height, 450); ++row)
     for (let col = Math.max(x, 10); col < Math.min(x + width, 450); ++col) {
       const at = pointer + (row * pictureWidth + col) * 4;
-      if (HEAPU8[at] === 255 && HEAPU8[at + 1] === 255 && HEAPU8[at + 2] === 255)
+      if (heap[at] === 255 && heap[at + 1] === 255 && heap[at + 2] === 255)
         window.shellPixels.push([col, row]);
     }
   return show.apply(this, arguments);
