@@ -6,10 +6,10 @@
 #include "levels/NumberConversion.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace zarvok {
@@ -63,8 +63,9 @@ LevelCells levelOf(const std::vector<std::uint8_t>& file, std::int32_t level) {
     return cellsOf(readLevelRows(lines, level));
 }
 
+// The same double to the bit (0 and -0 differ); memcmp, as the page's library has no bit_cast.
 bool sameDouble(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // --- Numbers as text --------------------------------------------------------------------------
