@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "app/SharedLevels.h"
 #include "core/files/FilePath.h"
 #include "levels/LevelsFileCheck.h"
 #include "levels/LevelsFileName.h"
+#include "levels/LevelsShareCode.h"
 
 #include <charconv>
 #include <filesystem>
@@ -51,6 +53,42 @@ bool named(const std::string& argument, const std::string& name) {
     return argument == name || argument.starts_with(name + "=");
 }
 
+// The level --share names: a number from 1, or "all".
+std::optional<std::int32_t> shareLevel(const std::string& text) {
+    if (text == "all") return AllLevels;
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if (text.empty() || problem != std::errc() || stop != end || value < 1) return std::nullopt;
+    return value;
+}
+
+// What the operand of the command line is: a folder to play in, a file to check or edit, or the
+// level to share. Empty when it fits, else the usage error.
+std::string takeOperand(CommandLine& command, const std::string& operand) {
+    switch (command.action) {
+    case CommandLine::Action::Check: command.checkFile = operand; break;
+    case CommandLine::Action::Edit: command.editFile = operand; break;
+    case CommandLine::Action::Share: {
+        const std::optional<std::int32_t> level = shareLevel(operand);
+        if (!level) return "--share takes a level number from 1 or 'all', not '" + operand + "'";
+        command.shareLevel = *level;
+        break;
+    }
+    default: command.folder = operand; break;
+    }
+    return {};
+}
+
+// What cannot go together.
+std::string conflictOf(const CommandLine& command) {
+    if (command.recordFile && command.replayFile) return "--record and --replay cannot go together";
+    if (command.verify && !command.replayFile) return "--verify needs --replay FILE";
+    if (command.openCode && (command.replayFile || command.action != CommandLine::Action::Play))
+        return "--open plays its levels: it cannot go with --replay, --check, --edit or --share";
+    return {};
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -90,22 +128,25 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             command.action = CommandLine::Action::Check;
         } else if (argument == "--edit") {
             command.action = CommandLine::Action::Edit;
+        } else if (named(argument, "--share")) {
+            const std::optional<std::string> value = optionValue(arguments, i, "--share");
+            if (!value || value->empty()) return usageError("--share needs a levels file");
+            command.action = CommandLine::Action::Share;
+            command.shareFile = *value;
+        } else if (named(argument, "--open")) {
+            const std::optional<std::string> value = optionValue(arguments, i, "--open");
+            if (!value) return usageError("--open needs a code or a link");
+            command.openCode = *value;
         } else {
             return usageError("unknown option '" + argument + "'");
         }
     }
     if (operands.size() > 1) return usageError("more than one folder or file given");
-    if (command.recordFile && command.replayFile)
-        return usageError("--record and --replay cannot go together");
-    if (command.verify && !command.replayFile) return usageError("--verify needs --replay FILE");
+    if (const std::string conflict = conflictOf(command); !conflict.empty())
+        return usageError(conflict);
     if (operands.empty()) return command;
-    if (command.action == CommandLine::Action::Check) {
-        command.checkFile = operands.front();
-    } else if (command.action == CommandLine::Action::Edit) {
-        command.editFile = operands.front();
-    } else {
-        command.folder = operands.front();
-    }
+    if (const std::string wrong = takeOperand(command, operands.front()); !wrong.empty())
+        return usageError(wrong);
     return command;
 }
 
@@ -114,6 +155,8 @@ std::string usageText() {
            "       zarvok --check [FILE]\n"
            "       zarvok --replay FILE [--verify]\n"
            "       zarvok --edit [FILE]\n"
+           "       zarvok --share FILE [LEVEL]\n"
+           "       zarvok --open CODE [FOLDER]\n"
            "Plays Zarvok!, a tank battle on a field of 11 by 11 cells, with the levels file\n"
            "ZARVOK!.TXT, the tank pictures and the sounds of FOLDER (the current folder when\n"
            "none is given).\n"
@@ -127,6 +170,12 @@ std::string usageText() {
            "  --edit [FILE]   edit the levels file FILE (ZARVOK!.TXT of the folder the game\n"
            "                  plays in when none is given; a new one when it does not exist)\n"
            "                  in the level editor\n"
+           "  --share FILE [LEVEL]  print the code of level LEVEL of the levels file FILE\n"
+           "                  (level 1 when none is given; 'all' for the whole file), or the\n"
+           "                  page's link to it where this build knows the page's address;\n"
+           "                  exit status 2 when the file or the level cannot be shared\n"
+           "  --open CODE     play the levels of a code or a link (...#level=CODE) as the\n"
+           "                  game plays its levels file; exit status 2 when it is damaged\n"
            "  --record FILE   record the game into the replay FILE (written when it ends)\n"
            "  --replay FILE   play the replay FILE back in the window (Esc ends it)\n"
            "  --verify        with --replay: check the replay without a window and print a\n"
@@ -196,8 +245,18 @@ std::optional<int> runCommandLine(const CommandLine& command, const std::string&
             command.checkFile ? fromStartFolder(shown, startFolder) : std::string(shown);
         return checkLevelsFile(shown, path, out, err);
     }
+    case CommandLine::Action::Share:
+        return printShareCode(command.shareFile, fromStartFolder(command.shareFile, startFolder),
+                              command.shareLevel, pageAddress(), out, err);
     case CommandLine::Action::Edit:
     case CommandLine::Action::Play: break;
+    }
+    if (command.openCode) {
+        const LevelsCodeReading reading = readLevelsShareCode(*command.openCode);
+        if (!reading.refusal.empty()) {
+            err << "zarvok: " << reading.refusal << '\n';
+            return UsageErrorStatus;
+        }
     }
     if (!command.folder) return std::nullopt;
     return enterFolder(*command.folder, fromStartFolder(*command.folder, startFolder), err);

@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line: what to do, where to play, how the window opens.
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,11 +14,14 @@ inline constexpr int MaxWindowScale = 8;
 inline constexpr int UsageErrorStatus = 2;
 
 struct CommandLine {
-    enum class Action { Play, Help, Version, Check, Edit, UsageError };
+    enum class Action { Play, Help, Version, Check, Edit, Share, UsageError };
     Action action = Action::Play;
     std::optional<std::string> folder;    // Play: the folder to play in
     std::optional<std::string> checkFile; // Check: the levels file named, if any
     std::string editFile;                 // Edit: the levels file named, if any
+    std::string shareFile;                // Share: the levels file whose code is printed
+    std::int32_t shareLevel = 1; // Share: its level, or AllLevels (levels/LevelsShareCode.h)
+    std::optional<std::string> openCode; // Play: the code or link whose levels are played
     bool fullscreen = false;
     int scale = 0;                         // 0: the window chooses its own size
     std::optional<std::string> recordFile; // Play: record the game into this replay file
@@ -46,7 +50,8 @@ CommandLine withFilesFromStartFolder(CommandLine command, const std::string& sta
 std::string levelsFileToEdit(const CommandLine& command);
 
 // Does what the command line asks before any window opens: prints help, the version, a usage
-// error or a levels-file check, or changes into the folder to play in. Returns the exit status
+// error, a levels-file check or a level code, refuses a code to open that is damaged, or changes
+// into the folder to play in. Returns the exit status
 // when the program is finished, nothing when the game is to be played.
 std::optional<int> runCommandLine(const CommandLine& command, const std::string& startFolder,
                                   std::ostream& out, std::ostream& err);

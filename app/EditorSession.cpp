@@ -1,13 +1,13 @@
 // The level editor's session: the editor's window, and the play-tests it asks for, one after the
 // other in the same loop and window.
 #include "app/Session.h"
+#include "app/SharedLevels.h"
 #include "core/files/FileError.h"
 #include "core/files/FilePath.h"
 #include "core/files/UserFolder.h"
 #include "editor/EditorForm.h"
 #include "editor/LevelsSave.h"
 #include "game/state/Form1.h"
-#include "levels/LevelsFileName.h"
 
 #include <cerrno>
 #include <ostream>
@@ -17,26 +17,12 @@ namespace zarvok {
 
 namespace {
 
-// The game's files during a play-test: its levels file is the level being edited, from memory.
-class PlayTestFiles final : public FileSource {
-  public:
-    PlayTestFiles(FileSource& real, std::vector<std::uint8_t> levels)
-        : real_(real), levels_(std::move(levels)) {}
-    std::vector<std::uint8_t> read(const std::string& path) override {
-        return path == LevelsFileName ? levels_ : real_.read(path);
-    }
-
-  private:
-    FileSource& real_;
-    std::vector<std::uint8_t> levels_;
-};
-
 // Plays the level being edited in the game, from the document in memory: the game starts at
 // once after its opening and the play-test ends when that game stops (Esc, victory, defeat), when
 // it closes (Esc with no game running, the focus lost) or when its window's close button is
 // pressed. Returns what the editor says of it.
 std::string playTest(FormLoop& loop, const BackendServices& services, const LevelEditor& editor) {
-    PlayTestFiles files(services.files, editor.document().withOnlyLevel(editor.level()).bytes());
+    LevelsInMemory files(services.files, editor.document().withOnlyLevel(editor.level()).bytes());
     TForm1 game(PlatformServices{
         BackendServices{services, services.sound, services.clock, services.random, files}, loop,
         loop});

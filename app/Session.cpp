@@ -1,8 +1,10 @@
 #include "app/Session.h"
 
 #include "app/Game.h"
+#include "app/SharedLevels.h"
 #include "core/replay/ReplayPlayback.h"
 #include "core/toolkit/PixmapFile.h"
+#include "levels/LevelsShareCode.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +126,30 @@ std::string difference(const ReplayStep& recorded, const ReplayStep& played,
     return {};
 }
 
+// A game, recorded when the command line asks, or a replay it names.
+int playGame(const CommandLine& command, FormLoop& loop, const BackendServices& services,
+             std::ostream& err) {
+    if (command.replayFile) return replayGame(*command.replayFile, loop, services, err);
+    if (command.recordFile) return recordGame(*command.recordFile, loop, services, err);
+    const std::unique_ptr<TForm> form = createGame(services, loop);
+    return loop.run(*form);
+}
+
+// The game on a code's levels, read from memory in place of the folder's levels file; a
+// recording keeps them as the levels file the game read.
+int playSharedLevels(const CommandLine& command, FormLoop& loop, const BackendServices& services,
+                     std::ostream& err) {
+    LevelsCodeReading reading = readLevelsShareCode(*command.openCode);
+    if (!reading.refusal.empty()) {
+        err << "zarvok: " << reading.refusal << '\n';
+        return UsageErrorStatus;
+    }
+    LevelsInMemory files(services.files, std::move(reading.file));
+    return playGame(
+        command, loop,
+        BackendServices{services, services.sound, services.clock, services.random, files}, err);
+}
+
 } // namespace
 
 Replay playRecorded(FormLoop& loop, const BackendServices& services) {
@@ -146,10 +172,8 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const BackendServic
     loop.setSoundDevice(services.sound);
     if (command.action == CommandLine::Action::Edit)
         return editInWindow(levelsFileToEdit(command), loop, services, err);
-    if (command.replayFile) return replayGame(*command.replayFile, loop, services, err);
-    if (command.recordFile) return recordGame(*command.recordFile, loop, services, err);
-    const std::unique_ptr<TForm> form = createGame(services, loop);
-    return loop.run(*form);
+    if (command.openCode) return playSharedLevels(command, loop, services, err);
+    return playGame(command, loop, services, err);
 }
 
 int verifyReplayFile(const std::string& path, const DrawingServices& drawing, std::ostream& out,

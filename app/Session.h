@@ -29,7 +29,8 @@ inline constexpr int ReplayNotSavedStatus = 1;
 Replay playRecorded(FormLoop& loop, const BackendServices& services);
 
 // Runs the game in the loop's window: the level editor when the command line asks for it, a
-// replay when it names one, else a game, recorded when it asks. Returns the exit status.
+// replay when it names one, else a game, recorded when it asks, on the levels of the code it
+// opens (--open) or of the folder's levels file. Returns the exit status.
 int playInWindow(const CommandLine& command, FormLoop& loop, const BackendServices& services,
                  std::ostream& err);
 

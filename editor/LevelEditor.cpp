@@ -17,22 +17,8 @@ constexpr char EnemyCode = '3';
 constexpr int NewStartRow = FieldSize - 1;
 constexpr int NewStartCol = FieldSize / 2;
 
-const char* const NewFileText = "Timer interval in ms (1-30)\n"
-                                "15\n"
-                                "Enemy fire threshold (0-1; an enemy fires when a random number "
-                                "reaches it)\n"
-                                "0.95\n"
-                                "Bonus points per destroyed enemy\n"
-                                "100\n"
-                                "Hits needed to destroy an enemy\n"
-                                "2\n"
-                                "Player lives\n"
-                                "3\n"
-                                "Reserved (unused)\n"
-                                "0\n"
-                                "Levels follow: 11 rows of 11 cells, 0 empty, 1 wall, 2 player "
-                                "start, 3 enemy start\n"
-                                "Level 1\n";
+// A new file's settings, as the shipped file has them.
+const std::array<std::string, 6> NewFileSettings{"15", "0.95", "100", "2", "3", "0"};
 
 // The level a line of the file belongs to, 0 for the settings block.
 int levelOfLine(int line) {
@@ -75,7 +61,7 @@ const char* toolName(EditorTool tool) {
 }
 
 LevelsDocument LevelEditor::newFile() {
-    const std::string text = NewFileText;
+    const std::string text = settingsBlockText(NewFileSettings) + "Level 1\n";
     LevelsDocument document =
         LevelsDocument::fromBytes(std::vector<std::uint8_t>(text.begin(), text.end()));
     document.addLevel();

@@ -21,7 +21,25 @@ void setBorderRing(MapGrid& map) {
     }
 }
 
+constexpr std::array<const char*, 6> SettingLabels{
+    "Timer interval in ms (1-30)",
+    "Enemy fire threshold (0-1; an enemy fires when a random number reaches it)",
+    "Bonus points per destroyed enemy",
+    "Hits needed to destroy an enemy",
+    "Player lives",
+    "Reserved (unused)",
+};
+constexpr char LevelsFollowLabel[] =
+    "Levels follow: 11 rows of 11 cells, 0 empty, 1 wall, 2 player start, 3 enemy start";
+
 } // namespace
+
+std::string settingsBlockText(const std::array<std::string, 6>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += std::string(SettingLabels[i]) + "\n" + values[i] + "\n";
+    return text + LevelsFollowLabel + "\n";
+}
 
 NumberedLine LevelsFileLines::next() {
     NumberedLine line;

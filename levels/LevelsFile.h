@@ -63,6 +63,10 @@ struct SettingValues {
     std::uint8_t playerLives = 0;    // low 8 bits
 };
 
+// The settings block as a new file writes it: each value after its label, then the line that
+// tells how the levels follow: 13 lines, each ending in LF. The first level's label line follows.
+std::string settingsBlockText(const std::array<std::string, 6>& values);
+
 // Reads lines 1 to 15: the settings block and the line after it.
 SettingsBlock readSettingsBlock(LevelsFileLines& file);
 SettingValues convertSettings(const SettingsBlock& block);

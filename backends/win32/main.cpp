@@ -51,7 +51,8 @@ void printToParentConsole() {
 }
 
 bool printsText(const zarvok::CommandLine& command) {
-    return command.action != zarvok::CommandLine::Action::Play || command.verify;
+    return command.action != zarvok::CommandLine::Action::Play || command.verify ||
+           command.openCode.has_value();
 }
 
 int play(const zarvok::CommandLine& command, const zarvok::DrawingServices& drawing) {

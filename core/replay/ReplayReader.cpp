@@ -1,3 +1,4 @@
+#include "core/files/Base64.h"
 #include "core/files/FileError.h"
 #include "core/files/FilePath.h"
 #include "core/files/WholeFileWrite.h"
@@ -263,7 +264,7 @@ class ReplayParser {
         const std::uint64_t dataHash = hash(fields[1]);
         if (fields[2].size() > (MaxReplayFileContent + 2) / 3 * 4)
             fail("the data is larger than " + std::to_string(MaxReplayFileContent >> 20) + " MB");
-        if (!decodeBase64(fields[2], decoded_)) fail("the data is not base64");
+        if (!decodeBase64(fields[2], Base64Style::Padded, decoded_)) fail("the data is not base64");
         if (decoded_.size() > MaxReplayFileContent)
             fail("the data is larger than " + std::to_string(MaxReplayFileContent >> 20) + " MB");
         if (fnv1a(decoded_) != dataHash) fail("the data does not match its hash");

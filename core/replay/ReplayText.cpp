@@ -14,8 +14,6 @@ namespace zarvok::replay {
 namespace {
 
 constexpr std::size_t EchoedChars = 24; // of a bad token in a message
-constexpr std::string_view Base64Alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -55,44 +53,6 @@ std::optional<std::uint64_t> parseHex16(std::string_view text) {
     return value;
 }
 
-std::string encodeBase64(const Bytes& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
-        std::uint32_t group = std::uint32_t(bytes[at]) << 16;
-        if (count > 1) group |= std::uint32_t(bytes[at + 1]) << 8;
-        if (count > 2) group |= bytes[at + 2];
-        for (std::size_t i = 0; i < 4; ++i)
-            text += i <= count ? Base64Alphabet[(group >> (18 - 6 * i)) & 63] : '=';
-    }
-    return text;
-}
-
-// Decodes base64 text with its '=' padding into bytes; false when it is not such text.
-bool decodeBase64(std::string_view text, Bytes& bytes) {
-    bytes.clear();
-    if (text.size() % 4 != 0) return false;
-    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    bytes.reserve(text.size() / 4 * 3);
-    std::uint32_t group = 0;
-    for (std::size_t i = 0; i < text.size() - padding; ++i) {
-        const std::size_t value = Base64Alphabet.find(text[i]);
-        if (value == std::string_view::npos) return false;
-        group = group << 6 | std::uint32_t(value);
-        if (i % 4 == 3) {
-            for (int shift : {16, 8, 0}) bytes.push_back(std::uint8_t(group >> shift));
-            group = 0;
-        }
-    }
-    if (padding > 0) {
-        group <<= 6 * padding;
-        bytes.push_back(std::uint8_t(group >> 16));
-        if (padding == 1) bytes.push_back(std::uint8_t(group >> 8));
-    }
-    return true;
-}
-
 std::string escapeText(std::string_view text) {
     static constexpr std::string_view Digits = "0123456789ABCDEF";
     std::string escaped;
@@ -124,24 +84,6 @@ std::optional<std::string> unescapeText(std::string_view text) {
         i += 2;
     }
     return plain;
-}
-
-// Doubles as text: the shortest that reads back as exactly the same double. The libc++ of the
-// page's Emscripten has no floating-point to_chars and from_chars; there the C library's
-// conversions serve, in the "C" locale that every program starts in.
-std::string shortestText(double value) {
-#ifdef __cpp_lib_to_chars
-    std::array<char, 32> text{};
-    const auto [end, problem] = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), end);
-#else
-    std::array<char, 32> text{};
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text.data(), text.size(), "%.*g", digits, value);
-        if (std::strtod(text.data(), nullptr) == value) break;
-    }
-    return text.data();
-#endif
 }
 
 // A double written in decimal, with an optional '-' and exponent: no "inf", "nan", hex nor '+'

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces a replay's lines are made of: hashes, hex, base64, escaped text and numbers, and how
+// The pieces a replay's lines are made of: hashes, hex, escaped text and numbers, and how
 // a message shows a bad token. Only the replay's own files use them.
 #include <cstdint>
 #include <optional>
@@ -17,15 +17,11 @@ std::uint64_t fnv1a(const Bytes& bytes);
 // 16 lower-case hex digits, and back (exactly 16 digits of either case).
 std::string hex16(std::uint64_t value);
 std::optional<std::uint64_t> parseHex16(std::string_view text);
-// Base64 with '=' padding; decoding is false for text that is not such.
-std::string encodeBase64(const Bytes& bytes);
-bool decodeBase64(std::string_view text, Bytes& bytes);
 // Text fit for one field: bytes up to the space, '%' and 0x7f as '%' and two hex digits; and
 // back (empty for a '%' without two hex digits).
 std::string escapeText(std::string_view text);
 std::optional<std::string> unescapeText(std::string_view text);
-// A double as the shortest text that reads back as exactly the same double, and back.
-std::string shortestText(double value);
+// A double written in decimal as shortestText writes it (core/files/DecimalText.h), read back.
 bool parseDouble(std::string_view token, double& value);
 // A token as a message shows it: quoted, control characters as '?', cut short when long.
 std::string echoed(std::string_view token);

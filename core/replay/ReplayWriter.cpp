@@ -1,3 +1,5 @@
+#include "core/files/Base64.h"
+#include "core/files/DecimalText.h"
 #include "core/files/FilePath.h"
 #include "core/files/WholeFileWrite.h"
 #include "core/replay/Replay.h"
@@ -121,7 +123,8 @@ class ReplayWriter {
         const std::uint64_t contentHash = fnv1a(content);
         const auto [written, isNew] = written_.try_emplace(contentHash, &content);
         if (isNew) {
-            out_ << "data " << hex16(contentHash) << ' ' << encodeBase64(content) << '\n';
+            out_ << "data " << hex16(contentHash) << ' '
+                 << encodeBase64(content, Base64Style::Padded) << '\n';
         } else if (*written->second != content) {
             fail("two different files read have the same hash");
         }

@@ -474,6 +474,39 @@ TEST_F(GameWindowTest, UncoveringTheWindowRepaintsItFromTheLevelsFile) {
     EXPECT_EQ(defects, "");
 }
 
+// A level shared as a code: --share prints it, --open plays it in the window with its walls
+// where the code puts them, though the folder's levels file has other walls, and leaves that file
+// as it was.
+TEST_F(GameWindowTest, OpenPlaysASharedLevelWithItsWallsWhereTheCodePutsThem) {
+    std::ofstream(dir_.path() / "shared.txt", std::ios::binary)
+        << levelsFile(LevelOneWithExtraWall);
+    ChildProcess::Options share;
+    share.argv = {ZARVOK_BINARY, "--share", "shared.txt"};
+    share.workingDirectory = dir_.path();
+    share.stdoutFile = dir_.path() / "code.txt";
+    ChildProcess sharing(share);
+    ASSERT_EQ(sharing.waitExit(ExitTimeout), 0);
+    std::string code = readFile(dir_.path() / "code.txt");
+    std::erase(code, '\r'); // Windows ends its lines with CR LF
+    ASSERT_TRUE(code.ends_with("\n")) << code;
+    code.pop_back();
+    ASSERT_TRUE(code.starts_with("ZL1")) << code;
+
+    startGame({}, {"--open", "https://example.org/zarvok/#level=" + code});
+    std::vector<Cell> walls = LevelOneWalls;
+    walls.push_back(ExtraWall);
+    waitForOpening(waitForWindow(), walls);
+    EXPECT_EQ(readFile(dir_.path() / "ZARVOK!.TXT"), levelsFile(LevelOne));
+}
+
+TEST_F(GameWindowTest, ADamagedCodeEndsWithOneMessageAndNoWindow) {
+    startGame({}, {"--open", "ZL1E-pX0sIboBVEsmLATXi08A"});
+    expectExitStatus(2);
+    EXPECT_EQ(stderrText(),
+              "zarvok: This code is damaged or cut short: its check does not match.\n");
+    EXPECT_FALSE(x_->findWindow(Caption, 0s).has_value());
+}
+
 TEST_F(GameWindowTest, EnterStartsAGameAndTheTimerMovesThePlayerUpOnTheArrowKeys) {
     startGame();
     const auto window = waitForWindow();

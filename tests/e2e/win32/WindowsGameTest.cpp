@@ -317,6 +317,10 @@ TEST_F(WindowsGameTest, TheCommandLinePrintsAndEndsWithTheDesktopsStatuses) {
         {{"--check", "Игры.txt"}, 2, "", "Игры.txt: File not found"},
         {{"--frobnicate"}, 2, "", "--frobnicate"},
         {{"--replay", "NONE.txt", "--verify"}, 2, "", "cannot read replay"},
+        {{"--share", "ZARVOK!.TXT"}, 0, "ZL1", ""},
+        {{"--share", "ZARVOK!.TXT", "9"}, 2, "", "ZARVOK!.TXT: There is no level 9"},
+        {{"--share", "NONE.TXT"}, 2, "", "NONE.TXT: File not found"},
+        {{"--open", "not a code"}, 2, "", "zarvok: This is not a Zarvok! code."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));

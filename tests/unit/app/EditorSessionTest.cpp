@@ -4,7 +4,7 @@
 #include "core/replay/ReplayRecording.h"
 #include "editor/EditorForm.h"
 #include "support/EditorLevels.h"
-#include "support/ScriptedWindow.h"
+#include "support/WatchedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -23,35 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t PollMs = 20;
 // Long after the play-test should have ended: the window closes.
 constexpr std::uint64_t GiveUpMs = 120000;
-
-// The scripted window, which also keeps the form it shows and the texts each present showed
-// (the loop's canvases keep their texts while it records).
-class WatchedWindow final : public WindowBackend {
-  public:
-    ScriptedWindow script;
-    const TForm* form = nullptr;
-    std::vector<std::string> texts;
-
-    void openWindow(const TForm& opened) override {
-        form = &opened;
-        script.openWindow(opened);
-    }
-    void showWindow() override { script.showWindow(); }
-    void setCaption(const std::string& caption) override { script.setCaption(caption); }
-    std::uint64_t nowUs() override { return script.nowUs(); }
-    void waitForEvents(int timeoutMs, EventSink& sink) override {
-        script.waitForEvents(timeoutMs, sink);
-    }
-    void present(const TCanvas& canvas, const std::vector<PixelArea>& areas, bool whole) override {
-        for (const WrittenText& written : canvas.writtenTexts()) texts.push_back(written.text);
-        script.present(canvas, areas, whole);
-    }
-    bool hasFocus() override { return script.hasFocus(); }
-    BoxOutcome showBox(const std::string& title, const std::string& message,
-                       EventSink& sink) override {
-        return script.showBox(title, message, sink);
-    }
-};
 
 FormEvent keyEvent(std::uint16_t key, KeyShift held = 0) {
     FormEvent event{FormEvent::Kind::Key};
