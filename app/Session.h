@@ -3,6 +3,7 @@
 // or a replay played back; and a replay checked without a window. Every backend's entry uses
 // these, so that recording and replaying work alike everywhere.
 #include "app/CommandLine.h"
+#include "app/ReplayCheck.h"
 #include "core/loop/FormLoop.h"
 #include "core/replay/Replay.h"
 #include "core/services/Services.h"
@@ -16,9 +17,6 @@
 
 namespace zarvok {
 
-// Exit statuses of a replay: its pictures differ from the recorded ones; it cannot be read.
-inline constexpr int ReplayDiffersStatus = 1;
-inline constexpr int ReplayUnreadableStatus = 2;
 // A recorded game whose replay could not be written.
 inline constexpr int ReplayNotSavedStatus = 1;
 

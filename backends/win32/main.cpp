@@ -2,6 +2,7 @@
 // game in the window, or checks a replay without one.
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "app/SharedRuns.h"
 #include "backends/win32/GdiPictures.h"
 #include "backends/win32/GdiText.h"
 #include "backends/win32/Win32Window.h"
@@ -87,8 +88,9 @@ int run(const zarvok::CommandLine& command) {
     // The panels' titles take the colour the system gives active captions.
     const zarvok::DrawingServices drawing{text, pictures,
                                           zarvok::fromColorRef(GetSysColor(COLOR_ACTIVECAPTION))};
-    if (command.verify)
-        return zarvok::verifyReplayFile(*command.replayFile, drawing, std::cout, std::cerr);
+    if (const std::optional<int> status =
+            zarvok::runWithoutWindow(command, drawing, std::cout, std::cerr))
+        return *status;
     return play(command, drawing);
 }
 
