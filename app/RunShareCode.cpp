@@ -211,6 +211,7 @@ class RunWriter {
                 if (reading.time.second > 59) return "its clock gave a leap second";
                 const int stray =
                     strayOf(secondOfDay(reading.time), expectedSecond(dayMs_, step.atMs));
+                if (stray == 2) return "its clock does not agree with the times of its events";
                 out_.write(0b1110, 4);
                 out_.write(stray == 0 ? 0 : stray == 1 ? 0b10 : 0b11, stray == 0 ? 1 : 2);
                 break;
