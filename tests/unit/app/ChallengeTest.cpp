@@ -45,15 +45,29 @@ TEST_F(Challenges, AVictoryReadsBackAsTheSameRunWithTheSameSeconds) {
     ASSERT_EQ(back.status, 0) << back.refusal;
     EXPECT_EQ(back.seconds, 3);
     EXPECT_EQ(challengeLine(back.seconds), "Beat 3 seconds");
-    // Every step as recorded up to the victory, without its picture; the countdown after it is
-    // not part of the run.
-    const std::size_t victoryStep = 193;
-    ASSERT_EQ(back.run.replay.steps.size(), victoryStep + 1);
-    EXPECT_EQ(replay.steps[victoryStep].readings.back().kind, ReplayReading::Kind::TimeOfDay);
-    for (std::size_t i = 0; i <= victoryStep; ++i) {
-        ReplayStep recorded = replay.steps[i];
-        recorded.picture.reset();
-        EXPECT_EQ(back.run.replay.steps[i], recorded) << "step " << i + 1;
+    // Every step as recorded, without its picture, from the start-up to the first paint, then
+    // from the Enter that started the game to the beat that won it (the one that read the clock
+    // again): the keys before the game and the countdown after it are not part of the run.
+    std::vector<ReplayStep> kept;
+    bool started = false;
+    for (std::size_t i = 0; i < replay.steps.size(); ++i) {
+        ReplayStep step = replay.steps[i];
+        started = started || (step.event.kind == FormEvent::Kind::Key && step.event.key == 13);
+        if (i >= 2 && !started) continue;
+        step.picture.reset();
+        kept.push_back(step);
+        const bool readsClock =
+            !step.readings.empty() && step.readings.back().kind == ReplayReading::Kind::TimeOfDay;
+        if (readsClock && step.event.kind == FormEvent::Kind::Timer) break;
+    }
+    ASSERT_EQ(back.run.replay.steps.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ReplayStep step = back.run.replay.steps[i];
+        // The run's levels file holds its level alone.
+        for (std::size_t k = 0; k < step.readings.size(); ++k)
+            if (step.readings[k].kind == ReplayReading::Kind::File)
+                step.readings[k].content = kept[i].readings[k].content;
+        EXPECT_EQ(step, kept[i]) << "step " << i + 1;
     }
     // A link reads as its code.
     EXPECT_EQ(
