@@ -64,4 +64,14 @@ void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loo
 int verifyReplayFile(const std::string& path, const DrawingServices& drawing, std::ostream& out,
                      std::ostream& err);
 
+// Does what the command line asks that needs the tanks' pictures but no window: checks a replay
+// (--replay FILE --verify), prints a challenge code (--share-run), or checks a challenge to open
+// and says "Beat N seconds" on out (or why it is refused on err). Returns the exit status when
+// the program is finished, nothing when the window is to open.
+std::optional<int> runWithoutWindow(const CommandLine& command, const DrawingServices& drawing,
+                                    std::ostream& out, std::ostream& err);
+
+// Whether runWithoutWindow (app/SharedRuns.cpp) has something to do for the command line.
+bool worksWithoutWindowFirst(const CommandLine& command);
+
 } // namespace zarvok

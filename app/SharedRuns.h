@@ -12,16 +12,6 @@
 
 namespace zarvok {
 
-// Does what the command line asks that needs the tanks' pictures but no window: checks a replay
-// (--replay FILE --verify), prints a challenge code (--share-run), or checks a challenge to open
-// and says "Beat N seconds" on out (or why it is refused on err). Returns the exit status when
-// the program is finished, nothing when the window is to open.
-std::optional<int> runWithoutWindow(const CommandLine& command, const DrawingServices& drawing,
-                                    std::ostream& out, std::ostream& err);
-
-// Whether runWithoutWindow has something to do for the command line.
-bool worksWithoutWindowFirst(const CommandLine& command);
-
 // Prints the challenge code of the replay at path, one line on out (the page's link when the
 // address is known), and returns 0; or says why not on err ("zarvok: FILE: reason") and returns
 // ChallengeRefusedStatus or ChallengeUnreadableStatus.

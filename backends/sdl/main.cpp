@@ -2,7 +2,6 @@
 // until the form closes.
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "app/SharedRuns.h"
 #include "backends/sdl/SdlPictures.h"
 #include "backends/sdl/SdlSound.h"
 #include "backends/sdl/SdlText.h"

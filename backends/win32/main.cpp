@@ -2,7 +2,6 @@
 // game in the window, or checks a replay without one.
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "app/SharedRuns.h"
 #include "backends/win32/GdiPictures.h"
 #include "backends/win32/GdiText.h"
 #include "backends/win32/Win32Window.h"

@@ -6,6 +6,7 @@
 // change and every cut of a real code is refused.
 #include "app/Challenge.h"
 #include "app/CommandLine.h"
+#include "app/Session.h"
 #include "app/SharedRuns.h"
 #include "core/files/ShareCode.h"
 #include "support/GameFixture.h"
