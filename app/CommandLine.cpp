@@ -2,6 +2,7 @@
 
 #include "app/SharedLevels.h"
 #include "core/files/FilePath.h"
+#include "core/files/ShareCode.h"
 #include "levels/LevelsFileCheck.h"
 #include "levels/LevelsFileName.h"
 #include "levels/LevelsShareCode.h"
@@ -128,6 +129,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             command.action = CommandLine::Action::Check;
         } else if (argument == "--edit") {
             command.action = CommandLine::Action::Edit;
+        } else if (named(argument, "--share-run")) {
+            const std::optional<std::string> value = optionValue(arguments, i, "--share-run");
+            if (!value || value->empty()) return usageError("--share-run needs a replay file");
+            command.action = CommandLine::Action::ShareRun;
+            command.shareFile = *value;
         } else if (named(argument, "--share")) {
             const std::optional<std::string> value = optionValue(arguments, i, "--share");
             if (!value || value->empty()) return usageError("--share needs a levels file");
@@ -156,6 +162,7 @@ std::string usageText() {
            "       zarvok --replay FILE [--verify]\n"
            "       zarvok --edit [FILE]\n"
            "       zarvok --share FILE [LEVEL]\n"
+           "       zarvok --share-run REPLAY\n"
            "       zarvok --open CODE [FOLDER]\n"
            "Plays Zarvok!, a tank battle on a field of 11 by 11 cells, with the levels file\n"
            "ZARVOK!.TXT, the tank pictures and the sounds of FOLDER (the current folder when\n"
@@ -174,8 +181,14 @@ std::string usageText() {
            "                  (level 1 when none is given; 'all' for the whole file), or the\n"
            "                  page's link to it where this build knows the page's address;\n"
            "                  exit status 2 when the file or the level cannot be shared\n"
+           "  --share-run REPLAY  print the challenge code of a replay whose last game is a\n"
+           "                  victory (or the page's link to it); exit status 1 when the\n"
+           "                  replay does not verify or does not end in a victory, 2 when it\n"
+           "                  cannot be read\n"
            "  --open CODE     play the levels of a code or a link (...#level=CODE) as the\n"
-           "                  game plays its levels file; exit status 2 when it is damaged\n"
+           "                  game plays its levels file; exit status 2 when it is damaged.\n"
+           "                  A challenge (...#run=CODE) is checked, shown, then its level is\n"
+           "                  played; exit status 1 when its run does not hold\n"
            "  --record FILE   record the game into the replay FILE (written when it ends)\n"
            "  --replay FILE   play the replay FILE back in the window (Esc ends it)\n"
            "  --verify        with --replay: check the replay without a window and print a\n"
@@ -204,6 +217,8 @@ CommandLine withFilesFromStartFolder(CommandLine command, const std::string& sta
     const std::string from = startFolder.empty() ? utf8CurrentFolder() : startFolder;
     if (command.recordFile) command.recordFile = fromStartFolder(*command.recordFile, from);
     if (command.replayFile) command.replayFile = fromStartFolder(*command.replayFile, from);
+    if (command.action == CommandLine::Action::ShareRun)
+        command.shareFile = fromStartFolder(command.shareFile, from);
     if (command.action == CommandLine::Action::Edit && !command.editFile.empty())
         command.editFile = fromStartFolder(command.editFile, from);
     return command;
@@ -248,10 +263,11 @@ std::optional<int> runCommandLine(const CommandLine& command, const std::string&
     case CommandLine::Action::Share:
         return printShareCode(command.shareFile, fromStartFolder(command.shareFile, startFolder),
                               command.shareLevel, pageAddress(), out, err);
+    case CommandLine::Action::ShareRun:
     case CommandLine::Action::Edit:
     case CommandLine::Action::Play: break;
     }
-    if (command.openCode) {
+    if (command.openCode && shareKindOf(*command.openCode) == ShareKind::Levels) {
         const LevelsCodeReading reading = readLevelsShareCode(*command.openCode);
         if (!reading.refusal.empty()) {
             err << "zarvok: " << reading.refusal << '\n';

@@ -14,12 +14,12 @@ inline constexpr int MaxWindowScale = 8;
 inline constexpr int UsageErrorStatus = 2;
 
 struct CommandLine {
-    enum class Action { Play, Help, Version, Check, Edit, Share, UsageError };
+    enum class Action { Play, Help, Version, Check, Edit, Share, ShareRun, UsageError };
     Action action = Action::Play;
     std::optional<std::string> folder;    // Play: the folder to play in
     std::optional<std::string> checkFile; // Check: the levels file named, if any
     std::string editFile;                 // Edit: the levels file named, if any
-    std::string shareFile;                // Share: the levels file whose code is printed
+    std::string shareFile; // Share: the levels file whose code is printed; ShareRun: the replay
     std::int32_t shareLevel = 1; // Share: its level, or AllLevels (levels/LevelsShareCode.h)
     std::optional<std::string> openCode; // Play: the code or link whose levels are played
     bool fullscreen = false;
@@ -50,9 +50,10 @@ CommandLine withFilesFromStartFolder(CommandLine command, const std::string& sta
 std::string levelsFileToEdit(const CommandLine& command);
 
 // Does what the command line asks before any window opens: prints help, the version, a usage
-// error, a levels-file check or a level code, refuses a code to open that is damaged, or changes
-// into the folder to play in. Returns the exit status
-// when the program is finished, nothing when the game is to be played.
+// error, a levels-file check or a level code, refuses a level code to open that is damaged, or
+// changes into the folder to play in. Returns the exit status when the program is finished,
+// nothing when the game is to be played or what is asked needs the tanks' pictures
+// (runWithoutWindow, app/SharedRuns.h).
 std::optional<int> runCommandLine(const CommandLine& command, const std::string& startFolder,
                                   std::ostream& out, std::ostream& err);
 

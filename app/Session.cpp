@@ -2,66 +2,18 @@
 
 #include "app/Game.h"
 #include "app/SharedLevels.h"
+#include "app/SharedRuns.h"
+#include "core/files/ShareCode.h"
 #include "core/replay/ReplayPlayback.h"
 #include "core/toolkit/PixmapFile.h"
 #include "levels/LevelsShareCode.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace zarvok {
 
 namespace {
-
-std::string hex16(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string describe(const FormEvent& event) {
-    switch (event.kind) {
-    case FormEvent::Kind::Create: return "create";
-    case FormEvent::Kind::Paint: return "paint";
-    case FormEvent::Kind::Key: return "key " + std::to_string(event.key);
-    case FormEvent::Kind::Click:
-        return "click " + std::to_string(event.button) + " at " + std::to_string(event.x) + "," +
-               std::to_string(event.y);
-    case FormEvent::Kind::FocusLost: return "focus lost";
-    case FormEvent::Kind::Timer: return "timer";
-    default: return "event";
-    }
-}
-
-// The loop's window when a replay is checked: nothing shown, boxes closed at once, time that
-// passes only as far as the loop waits.
-class NoWindow final : public WindowBackend {
-  public:
-    void openWindow(const TForm&) override {}
-    void showWindow() override {}
-    void setCaption(const std::string&) override {}
-    std::uint64_t nowUs() override { return nowUs_; }
-    void waitForEvents(int timeoutMs, EventSink&) override {
-        nowUs_ += std::uint64_t(timeoutMs > 0 ? timeoutMs : 0) * 1000;
-    }
-    void waitForNextFrame(EventSink&) override {}
-    void present(const TCanvas&, const std::vector<PixelArea>&, bool) override {}
-    bool hasFocus() override { return true; }
-    BoxOutcome showBox(const std::string&, const std::string&, EventSink&) override {
-        return BoxOutcome::Dismissed;
-    }
-
-  private:
-    std::uint64_t nowUs_ = 0;
-};
-
-class SilentSound final : public SoundDevice {
-  public:
-    std::unique_ptr<Sound> load(const std::string&) override { return std::make_unique<Sound>(); }
-    void play(Sound&) override {}
-    void stop() override {}
-};
 
 // The game on the services, in the loop.
 std::unique_ptr<TForm> createGame(const BackendServices& services, FormLoop& loop) {
@@ -99,31 +51,6 @@ int replayGame(const std::string& path, FormLoop& loop, const BackendServices& s
         createGame(BackendServices{services, sound, playback, playback, playback}, loop);
     return loop.runReplay(*form, *replay,
                           [&](std::size_t step) { playback.startStep(replay->steps[step]); });
-}
-
-// What a game did with its timer's pace in a step, as a replay keeps it.
-std::string describePace(const std::optional<int>& pace) {
-    if (!pace) return "left its timer's pace as it was";
-    if (*pace == 0) return "stopped its timer";
-    return "set its timer to beat every " + std::to_string(*pace) + " ms";
-}
-
-// What differs between a recorded step and the same step played back; empty when nothing.
-std::string difference(const ReplayStep& recorded, const ReplayStep& played,
-                       const ReplayPlayback& playback) {
-    if (played.errors != recorded.errors) {
-        const std::string said = played.errors.empty() ? "no error" : played.errors.front();
-        return "the game reported \"" + said + "\" where the replay has " +
-               (recorded.errors.empty() ? "none" : "\"" + recorded.errors.front() + "\"");
-    }
-    if (!playback.stepFinished()) return "the game asked for fewer answers than recorded";
-    if (played.pace != recorded.pace)
-        return "the game " + describePace(played.pace) + " where the recorded one " +
-               describePace(recorded.pace);
-    if (recorded.picture && played.picture != recorded.picture)
-        return "picture " + hex16(played.picture.value_or(0)) + " where the replay has " +
-               hex16(*recorded.picture);
-    return {};
 }
 
 // A game, recorded when the command line asks, or a replay it names.
@@ -172,6 +99,8 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const BackendServic
     loop.setSoundDevice(services.sound);
     if (command.action == CommandLine::Action::Edit)
         return editInWindow(levelsFileToEdit(command), loop, services, err);
+    if (command.openCode && shareKindOf(*command.openCode) == ShareKind::Run)
+        return playChallenge(command, loop, services, err);
     if (command.openCode) return playSharedLevels(command, loop, services, err);
     return playGame(command, loop, services, err);
 }
@@ -180,49 +109,22 @@ int verifyReplayFile(const std::string& path, const DrawingServices& drawing, st
                      std::ostream& err) {
     const std::optional<Replay> replay = readReplayOrSay(path, err);
     if (!replay) return ReplayUnreadableStatus;
-    NoWindow window;
-    FormLoop loop(window);
-    loop.setErrorEcho(nullptr);
-    loop.setComparesWithShown(false);
-    ReplayRecorder recorder(replay->version);
-    loop.setRecorder(recorder);
-    SilentSound silent;
-    ReplayPlayback playback(replay->version);
-    PlaybackSound recordedFailures(silent, playback);
-    // Told of the sounds that fail, the recorder leaves their folders out of the game's errors,
-    // as the recording did.
-    RecordingSound sound(recordedFailures, recorder);
-    ReplayBeatCheck beats(replay->version);
-    const std::unique_ptr<TForm> form =
-        createGame(BackendServices{drawing, sound, playback, playback, playback}, loop);
-    std::uint64_t last = 0;
-    for (std::size_t index = 0; index < replay->steps.size(); ++index) {
-        const ReplayStep& step = replay->steps[index];
-        const std::string where = "replay: event " + std::to_string(index + 1) + " (" +
-                                  describe(step.event) + " at " + std::to_string(step.atMs) +
-                                  " ms)";
-        if (step.event.kind == FormEvent::Kind::Timer && !timerRuns(form->FormTimer())) {
-            err << where << " differs: the timer is off\n";
-            return ReplayDiffersStatus;
-        }
-        if (const std::string early = beats.check(step); !early.empty()) {
-            err << where << " differs: " << early << '\n';
-            return ReplayDiffersStatus;
-        }
-        playback.startStep(step);
-        loop.dispatch(*form, step.event);
-        const ReplayStep& played = recorder.replay().steps.back();
-        last = played.picture.value_or(0);
-        out << "event " << index + 1 << ' ' << describe(step.event) << ": picture " << hex16(last)
-            << '\n';
-        if (const std::string differs = difference(step, played, playback); !differs.empty()) {
-            err << where << " differs: " << differs << '\n';
-            return ReplayDiffersStatus;
-        }
-    }
     const char* lastPicture = std::getenv("ZARVOK_SAVE_PICTURE");
-    if (lastPicture && *lastPicture) writePixmap(form->Canvas, lastPicture);
-    out << "replay: " << replay->steps.size() << " events, picture " << hex16(last) << '\n';
+    const ReplayCheck check = checkReplay(
+        *replay, drawing,
+        [&](std::size_t step, const ReplayStep& played) {
+            out << "event " << step + 1 << ' ' << describeEvent(played.event) << ": picture "
+                << pictureHex(played.picture.value_or(0)) << '\n';
+        },
+        [&](const TForm& form) {
+            if (lastPicture && *lastPicture) writePixmap(form.Canvas, lastPicture);
+        });
+    if (check.status != 0) {
+        err << check.differs << '\n';
+        return check.status;
+    }
+    out << "replay: " << replay->steps.size() << " events, picture "
+        << pictureHex(check.lastPicture) << '\n';
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // or a replay played back; and a replay checked without a window. Every backend's entry uses
 // these, so that recording and replaying work alike everywhere.
 #include "app/CommandLine.h"
+#include "app/ReplayCheck.h"
 #include "core/loop/FormLoop.h"
 #include "core/replay/Replay.h"
 #include "core/services/Services.h"
@@ -16,9 +17,6 @@
 
 namespace zarvok {
 
-// Exit statuses of a replay: its pictures differ from the recorded ones; it cannot be read.
-inline constexpr int ReplayDiffersStatus = 1;
-inline constexpr int ReplayUnreadableStatus = 2;
 // A recorded game whose replay could not be written.
 inline constexpr int ReplayNotSavedStatus = 1;
 
@@ -65,5 +63,15 @@ void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loo
 // set: tests compare it with a window's.
 int verifyReplayFile(const std::string& path, const DrawingServices& drawing, std::ostream& out,
                      std::ostream& err);
+
+// Does what the command line asks that needs the tanks' pictures but no window: checks a replay
+// (--replay FILE --verify), prints a challenge code (--share-run), or checks a challenge to open
+// and says "Beat N seconds" on out (or why it is refused on err). Returns the exit status when
+// the program is finished, nothing when the window is to open.
+std::optional<int> runWithoutWindow(const CommandLine& command, const DrawingServices& drawing,
+                                    std::ostream& out, std::ostream& err);
+
+// Whether runWithoutWindow (app/SharedRuns.cpp) has something to do for the command line.
+bool worksWithoutWindowFirst(const CommandLine& command);
 
 } // namespace zarvok

@@ -399,11 +399,20 @@ LevelsCodeMaking makeLevelsShareCode(const std::vector<std::uint8_t>& file, std:
     return {std::move(code), {}};
 }
 
+std::optional<std::vector<std::uint8_t>> levelsPayloadOf(const std::vector<std::uint8_t>& file,
+                                                         std::int32_t level) {
+    return packLevels(sharedLevelsOf(file, level));
+}
+
 LevelsCodeReading readLevelsShareCode(std::string_view codeOrLink) {
     const ShareCodeReading reading =
         readShareCode(codeOrLink, ShareKind::Levels, LevelsShareVersion);
     if (!reading.content) return {{}, 0, reading.refusal};
-    const std::optional<SharedLevels> shared = unpackLevels(reading.content->payload);
+    return readLevelsPayload(reading.content->payload);
+}
+
+LevelsCodeReading readLevelsPayload(const std::vector<std::uint8_t>& payload) {
+    const std::optional<SharedLevels> shared = unpackLevels(payload);
     if (!shared) return {{}, 0, "This code is damaged: its levels do not read whole."};
     std::vector<std::uint8_t> file = levelsFileOf(*shared);
     // The file must be to the game what the code says, or the code is not played.

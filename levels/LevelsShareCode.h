@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +53,12 @@ struct LevelsCodeReading {
 };
 // Reads a level code, or a link that holds one (…#level=CODE).
 LevelsCodeReading readLevelsShareCode(std::string_view codeOrLink);
+
+// The payload of a level code for a level of the file (or AllLevels), as a challenge code carries
+// it; nothing when its fire threshold cannot be written.
+std::optional<std::vector<std::uint8_t>> levelsPayloadOf(const std::vector<std::uint8_t>& file,
+                                                         std::int32_t level);
+// Reads such a payload as readLevelsShareCode reads a code's.
+LevelsCodeReading readLevelsPayload(const std::vector<std::uint8_t>& payload);
 
 } // namespace zarvok

@@ -52,11 +52,11 @@ int runGame(const zarvok::CommandLine& command, zarvok::SdlWindow& window,
     return zarvok::playInWindow(command, loop, services, std::cerr);
 }
 
-// Checks a replay without a window: SDL's text and pictures, no display needed.
-int verifyReplay(const std::string& path) {
+// Checks a replay or a challenge without a window: SDL's text and pictures, no display needed.
+std::optional<int> runWithoutWindow(const zarvok::CommandLine& command) {
     zarvok::SdlTextRenderer text;
     zarvok::SdlPictureLoader pictures;
-    return zarvok::verifyReplayFile(path, {text, pictures}, std::cout, std::cerr);
+    return zarvok::runWithoutWindow(command, {text, pictures}, std::cout, std::cerr);
 }
 
 } // namespace
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             zarvok::runCommandLine(command, startFolder ? startFolder : "", std::cout, std::cerr))
         return *status;
-    if (command.replayFile && command.verify) return verifyReplay(*command.replayFile);
+    if (zarvok::worksWithoutWindowFirst(command))
+        if (const std::optional<int> status = runWithoutWindow(command)) return *status;
     zarvok::SdlWindow::prepareProcess();
     try {
         // Declared first so that it ends last: SDL stops after the text renderer's helper thread.

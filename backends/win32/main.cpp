@@ -87,8 +87,9 @@ int run(const zarvok::CommandLine& command) {
     // The panels' titles take the colour the system gives active captions.
     const zarvok::DrawingServices drawing{text, pictures,
                                           zarvok::fromColorRef(GetSysColor(COLOR_ACTIVECAPTION))};
-    if (command.verify)
-        return zarvok::verifyReplayFile(*command.replayFile, drawing, std::cout, std::cerr);
+    if (const std::optional<int> status =
+            zarvok::runWithoutWindow(command, drawing, std::cout, std::cerr))
+        return *status;
     return play(command, drawing);
 }
 

@@ -4,6 +4,8 @@
 // short it reads zeros and says so, so that a decoder checks once, at the end.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zarvok {
@@ -19,6 +21,12 @@ class ShareBitWriter {
     // A whole number in groups of four bits, lowest first, each followed by a bit that says
     // whether another group follows: 0 to 15 take 5 bits, 100 takes 10.
     void writeNumber(std::uint32_t value);
+    // A small number: 0 is 0, 1 is 10, 2 is 110, more is 111 and a number of value - 3.
+    void writeSmall(std::uint32_t value);
+    // 64 bits as their count (7 bits, leading zeros left out) and the bits.
+    void writeWide(std::uint64_t value);
+    // A text as its length (a number) and its bytes.
+    void writeText(const std::string& text);
     std::size_t bitCount() const { return bitCount_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
@@ -34,6 +42,11 @@ class ShareBitReader {
     // A number as writeNumber writes it; more than ShareNumberMaxGroups groups, or a value
     // beyond 32 bits, counts as running short.
     std::uint32_t readNumber();
+    std::uint32_t readSmall();
+    // Nothing when the count is beyond 64.
+    std::optional<std::uint64_t> readWide();
+    // Nothing when it is longer than maxLength.
+    std::optional<std::string> readText(std::uint32_t maxLength);
     // True once a read went past the end or a number was malformed.
     bool failed() const { return failed_; }
     // True when nothing failed and what is left is the last byte's zero bits.

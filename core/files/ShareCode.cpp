@@ -134,6 +134,15 @@ std::string shareLink(std::string_view address, ShareKind kind, std::string_view
            std::string(code);
 }
 
+ShareKind shareKindOf(std::string_view text) {
+    const std::string_view code = trimmed(text.substr(0, MaxShareLinkLength));
+    if (code.find('#') != std::string_view::npos)
+        return codeOfLink(code, ShareKind::Run) ? ShareKind::Run : ShareKind::Levels;
+    return code.size() >= 2 && code[0] == Magic && code[1] == namesOf(ShareKind::Run).letter
+               ? ShareKind::Run
+               : ShareKind::Levels;
+}
+
 ShareCodeReading readShareCode(std::string_view text, ShareKind kind, std::uint8_t newestVersion) {
     if (text.size() > MaxShareLinkLength) return refused(tooLong());
     const std::optional<std::string_view> found = codeOfLink(trimmed(text), kind);

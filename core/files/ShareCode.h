@@ -48,6 +48,10 @@ struct ShareCodeReading {
 // and line ends around it; newestVersion is the highest format of the kind this program reads.
 ShareCodeReading readShareCode(std::string_view text, ShareKind kind, std::uint8_t newestVersion);
 
+// The kind a code or a link is meant to be, to choose its reader: a run for a link with "#run="
+// or a code that starts "ZR", levels for anything else (whose reader then says what is wrong).
+ShareKind shareKindOf(std::string_view text);
+
 // CRC-32 (the polynomial of zip and PNG) of the bytes.
 std::uint32_t crc32(const std::uint8_t* bytes, std::size_t size);
 

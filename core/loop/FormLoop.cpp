@@ -57,6 +57,8 @@ void FormLoop::start(TForm& form) {
 void FormLoop::startRun() {
     quit_ = false;
     quitAsked_ = false;
+    replaying_ = false;
+    replayEscaped_ = false;
     shown_ = false;
     paintPending_ = false;
     wholePending_ = true;
@@ -328,7 +330,9 @@ bool FormLoop::dispatch(TForm& form, const FormEvent& event) {
 }
 
 int FormLoop::runReplay(TForm& form, const Replay& replay,
-                        const std::function<void(std::size_t step)>& beforeStep) {
+                        const std::function<void(std::size_t step)>& beforeStep,
+                        bool holdLastPicture) {
+    startRun();
     start(form);
     replaying_ = true;
     backend_.openWindow(form);
@@ -343,6 +347,10 @@ int FormLoop::runReplay(TForm& form, const Replay& replay,
         }
         beforeStep(index);
         runFormHandler(step.event);
+    }
+    if (!holdLastPicture) {
+        backend_.loopEnded(form);
+        return 0;
     }
     // The last picture stays until the player closes the window (shown even when the replay
     // ended before its first paint).
@@ -374,7 +382,7 @@ void FormLoop::waitUntil(std::uint64_t atMs) {
 void FormLoop::handleDuringReplay(const FormEvent& event) {
     switch (event.kind) {
     case FormEvent::Kind::Key:
-        if (event.key == vk::Escape) quit_ = true;
+        if (event.key == vk::Escape) quit_ = replayEscaped_ = true;
         break;
     case FormEvent::Kind::Expose:
     case FormEvent::Kind::Paint:

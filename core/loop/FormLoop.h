@@ -61,8 +61,13 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     // but Esc and the close button end it. The form's services must answer from the replay.
     // beforeStep runs before each recorded handler (to hand its recorded answers to the
     // services).
+    // With holdLastPicture false it returns once the replay is over, for the window to go on to
+    // another form; replayLeftWindowOpen() then says whether it ended by itself or by Esc, not by
+    // the window's closing or the program's end.
     int runReplay(TForm& form, const Replay& replay,
-                  const std::function<void(std::size_t step)>& beforeStep);
+                  const std::function<void(std::size_t step)>& beforeStep,
+                  bool holdLastPicture = true);
+    bool replayLeftWindowOpen() const { return replayEscaped_ || !quit_; }
 
     // Runs the handler of one event as the loop does, with its present; for a backend that
     // drives the form itself (tests, a replay checked without a window). Create, Paint, Key,
@@ -108,6 +113,7 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     ErrorEcho echo_;
     bool boxSaysWhere_ = false;
     bool replaying_ = false;
+    bool replayEscaped_ = false;
     std::uint64_t startMs_ = 0;
     bool comparesWithShown_ = true;
     bool shown_ = false;
