@@ -57,7 +57,14 @@ export function createBridge(events) {
     return Module.FS.readFile(path);
   }
 
+  // A file the page writes takes the place of the one there: the game's packed files are kept
+  // compressed and read-only, so the old one goes first.
   function writeFile(path, bytes) {
+    try {
+      Module.FS.unlink(path);
+    } catch {
+      // There was none.
+    }
     Module.FS.writeFile(path, bytes);
   }
 
