@@ -56,7 +56,7 @@ if printf '%s\n' $files | xargs awk '
         return -1
     }
     # What a backend may take from the game: its entry and the name of the levels file, and for the
-    # page the levels check and the level codes' reader, which opens its links.
+    # page the levels check and the reader of level codes, which opens its links.
     function backend_may_include(backend, target) {
         if (target ~ /^app\/(Game|CommandLine|Session)\.h$/) return 1
         if (target == "levels/LevelsFileName.h") return 1
