@@ -17,7 +17,7 @@ ClipboardPut WebClipboard::putText(const std::string& text) {
 ClipboardText WebClipboard::takeText() {
     const int length = zarvok_pasted_text_length();
     if (length < 0)
-        return {false, {}, "paste the code into the field under the picture, or press Ctrl+V"};
+        return {false, {}, "press Ctrl+V, or paste the code into the field below the picture"};
     std::string text(std::size_t(length) + 1, '\0');
     zarvok_take_pasted_text(text.data(), length + 1);
     text.resize(std::size_t(length));

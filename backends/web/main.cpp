@@ -84,8 +84,7 @@ void sayWhatToTap(zarvok::LevelEditor& editor) {
     else
         editor.say(
             "Editing " + name +
-            ". Tap a cell or Paint; Next cell changes it. Tap Play-test, Save or Share level "
-            "on the panel.");
+            ". Tap a cell or Paint; Next cell changes it. Tap Play-test or Save on the panel.");
 }
 
 // Runs the level editor on the game's levels file until the author leaves it.

@@ -1,6 +1,6 @@
 // Level codes in and out of the page. In: a link opened at #level=CODE (among other parameters of
-// the address's '#' part, then at each change of it), the code field under the picture, a paste
-// on the page; the game's own reader (LevelLinks.cpp) turns each into a levels file that plays as
+// the address's '#' part, then at each change of it), the code field in the footer, a paste on
+// the page; the game's own reader (LevelLinks.cpp) turns each into a levels file that plays as
 // a dropped file does, or into the sentence that says why not. While the level editor is open,
 // what is pasted or given to the field goes to the editor's Ctrl+V instead. Out: the editor's
 // Ctrl+C, on the browser's clipboard, or on a touch screen the system's share sheet.
