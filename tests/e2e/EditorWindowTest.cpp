@@ -569,6 +569,11 @@ std::string sharedCode(const std::filesystem::path& folder, const std::string& l
 // --share prints; Ctrl+V takes another program's code and the editor shows the level pasted after
 // the file's two, its walls where the code puts them.
 TEST_F(EditorWindowTest, CtrlCCopiesTheLevelsCodeAndCtrlVPastesAnotherProgramsCode) {
+#ifdef ZARVOK_GAME_UNDER_WINE
+    // Wine hands its clipboard to the X server of its desktop, which the Wine suite keeps apart
+    // from each test's; the Windows clipboard is tested in the unit tests under Wine.
+    GTEST_SKIP() << "Wine's clipboard lives on its desktop's X server";
+#endif
     const std::string levelOneCode = sharedCode(gameDir(), "1");
     const std::string levelTwoCode = sharedCode(gameDir(), "2");
     ASSERT_TRUE(levelOneCode.starts_with("ZL1")) << levelOneCode;
