@@ -73,7 +73,8 @@ void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loo
                 const BackendServices& services) {
     loop.setSoundDevice(services.sound);
     for (;;) {
-        TEditorForm form(services, editor, editing.save, editing.fileName);
+        TEditorForm form(services, editor, editing.save, editing.fileName, loop.clipboard(),
+                         editing.pageAddress);
         if (editing.afterEachHandler)
             loop.setHandlerWatch([&editing, &editor] { editing.afterEachHandler(editor); });
         loop.run(form);
@@ -97,7 +98,8 @@ int editInWindow(const std::string& path, FormLoop& loop, const BackendServices&
     LevelsSaveTarget target{path, userDataFolder(), utf8CurrentFolder()};
     const LevelsEditing editing{
         utf8Path(pathFromUtf8(path).filename()),
-        [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, nullptr};
+        [&target](const LevelsDocument& edited) { return saveLevels(edited, target); }, nullptr,
+        pageAddress()};
     editLevels(*editor, editing, loop, services);
     return 0;
 }

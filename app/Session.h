@@ -38,12 +38,14 @@ int playInWindow(const CommandLine& command, FormLoop& loop, const BackendServic
 int editInWindow(const std::string& path, FormLoop& loop, const BackendServices& services,
                  std::ostream& err);
 
-// How the editor keeps its file: the name it shows, how a save is made, and what is told after
-// each of the editor's handlers (the page keeps the unsaved state for its leaving question).
+// How the editor keeps its file: the name it shows, how a save is made, what is told after each
+// of the editor's handlers (the page keeps the unsaved state for its leaving question), and the
+// page's address its shared levels link to (empty: the bare code).
 struct LevelsEditing {
     std::string fileName;
     DocumentSaver save;
     std::function<void(const LevelEditor&)> afterEachHandler;
+    std::string pageAddress;
 };
 
 // The editor on the levels file at path: the file's document, or a new one when there is none

@@ -2,6 +2,7 @@
 
 #include "core/toolkit/Colors.h"
 #include "core/toolkit/Spans.h"
+#include "editor/LevelSharing.h"
 #include "game/state/Form1.h"
 
 #include <algorithm>
@@ -19,8 +20,8 @@ constexpr int LevelY = 38;
 constexpr int ToolY = 82;
 constexpr int SettingsY = 122;
 constexpr int SettingHeight = 19;
-constexpr int CommandsY = 262;
-constexpr int CommandHeight = 21;
+constexpr int CommandsY = 256;
+constexpr int CommandHeight = 17;
 constexpr int SavedY = 430;
 constexpr int MessageY = 458;
 constexpr int WarningY = 473;
@@ -32,9 +33,11 @@ struct CommandRow {
     const char* name;
 };
 constexpr CommandRow Commands[] = {
-    {"F5", "Play-test"},          {"Ctrl+S", "Save"},   {"Ctrl+Z", "Undo"},
-    {"Ctrl+Y", "Redo"},           {"Ins", "Add level"}, {"Ctrl+D", "Copy level"},
-    {"Ctrl+Del", "Delete level"}, {"Esc", "Leave"},
+    {"F5", "Play-test"},          {"Ctrl+S", "Save"},
+    {"Ctrl+Z", "Undo"},           {"Ctrl+Y", "Redo"},
+    {"Ins", "Add level"},         {"Ctrl+D", "Copy level"},
+    {"Ctrl+Del", "Delete level"}, {"Ctrl+C", "Share level"},
+    {"Ctrl+V", "Paste code"},     {"Esc", "Leave"},
 };
 constexpr int CommandCount = int(std::size(Commands));
 
@@ -69,10 +72,10 @@ const TFormDesign EditorDesign{.Caption = "Zarvok!  level editor",
                                .ComparedInVersion1 = WholePicture};
 
 TEditorForm::TEditorForm(const DrawingServices& drawing, LevelEditor& editor, DocumentSaver save,
-                         std::string fileName)
+                         std::string fileName, Clipboard& clipboard, std::string pageAddress)
     : TForm(drawing.text, EditorDesign), editor_(editor), pictures_(drawing.pictures),
       titleColor_(drawing.activeCaptionColor), save_(std::move(save)),
-      fileName_(std::move(fileName)) {}
+      fileName_(std::move(fileName)), clipboard_(clipboard), pageAddress_(std::move(pageAddress)) {}
 
 void TEditorForm::FormCreate() {
     Caption = "Zarvok!  level editor - " + fileName_;
@@ -108,6 +111,8 @@ bool TEditorForm::shortcut(std::uint16_t key, KeyShift held) {
     if (ctrl && key == vk::KeyZ) return command(shifted ? Command::Redo : Command::Undo);
     if (ctrl && key == vk::KeyY) return command(Command::Redo);
     if (ctrl && key == vk::KeyD) return command(Command::CopyLevel);
+    if (ctrl && key == vk::KeyC) return command(Command::ShareLevel);
+    if (ctrl && key == vk::KeyV) return command(Command::PasteLevels);
     if (ctrl && key == vk::Delete) return command(Command::DeleteLevel);
     if (key == vk::Insert) return command(Command::AddLevel);
     if (key == vk::F5) return command(Command::PlayTest);
@@ -181,6 +186,8 @@ bool TEditorForm::command(Command which) {
     case Command::AddLevel: editor_.addLevel(); break;
     case Command::CopyLevel: editor_.duplicateLevel(); break;
     case Command::DeleteLevel: editor_.deleteLevel(); break;
+    case Command::ShareLevel: shareEditedLevel(editor_, clipboard_, pageAddress_); break;
+    case Command::PasteLevels: pasteLevelsCode(editor_, clipboard_); break;
     case Command::Leave: leave(); break;
     }
     return true;

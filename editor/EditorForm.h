@@ -2,6 +2,7 @@
 // The level editor's window, on the same toolkit as the game's: the field of the level being
 // edited drawn with the game's pictures, and a panel of the level, the tool, the settings and the
 // commands, each of which a click or a tap runs as its key does.
+#include "core/services/Clipboard.h"
 #include "core/services/Services.h"
 #include "core/toolkit/Bitmap.h"
 #include "core/toolkit/Colors.h"
@@ -25,8 +26,10 @@ extern const TFormDesign EditorDesign;
 
 class TEditorForm : public TForm {
   public:
+    // The clipboard takes the level's code, or its link when pageAddress is not empty, and
+    // gives the codes pasted.
     TEditorForm(const DrawingServices& drawing, LevelEditor& editor, DocumentSaver save,
-                std::string fileName);
+                std::string fileName, Clipboard& clipboard, std::string pageAddress = {});
 
     void FormCreate() override;
     void FormPaint() override;
@@ -49,6 +52,8 @@ class TEditorForm : public TForm {
         AddLevel,
         CopyLevel,
         DeleteLevel,
+        ShareLevel,
+        PasteLevels,
         Leave
     };
     // The field's cell under a point of the picture.
@@ -89,6 +94,8 @@ class TEditorForm : public TForm {
     TColor titleColor_;
     DocumentSaver save_;
     std::string fileName_;
+    Clipboard& clipboard_;
+    std::string pageAddress_;
     TBitmap enemy_;
     TBitmap player_;
     EditorExit exit_ = EditorExit::Leave;

@@ -277,6 +277,21 @@ void LevelEditor::moveLevel(int by) {
     changed();
 }
 
+void LevelEditor::appendLevels(const std::vector<LevelCells>& levels) {
+    if (levels.empty()) return;
+    beginChange();
+    const int first = levelCount() + 1;
+    for (const auto& cells : levels) {
+        document_.addLevel();
+        for (int row = 0; row < FieldSize; ++row)
+            for (int col = 0; col < FieldSize; ++col)
+                if (const std::uint8_t code = cells[std::size_t(row)][std::size_t(col)]; code != 0)
+                    document_.setCell(levelCount(), row, col, char('0' + code % 10));
+    }
+    level_ = first;
+    changed();
+}
+
 void LevelEditor::nextSetting(int by) {
     // The six settings and the field (none) in a ring.
     const int count = int(SettingLabels.size()) + 1;

@@ -3,6 +3,7 @@
 // the setting being typed, undo and redo, and the game's rules for a level kept as the author
 // paints (one player start, at most nine enemies). The check of the file runs after every change.
 #include "levels/LevelsDocument.h"
+#include "levels/LevelsShareCode.h"
 
 #include <array>
 #include <cstdint>
@@ -84,6 +85,9 @@ class LevelEditor {
     void duplicateLevel();
     void deleteLevel();
     void moveLevel(int by);
+    // Adds levels of cell codes (0 to 9) after the last one present, as one step, and moves to
+    // the first of them.
+    void appendLevels(const std::vector<LevelCells>& levels);
 
     // A setting's line, typed into: digits, '.' and '-'.
     void editSetting(std::optional<Setting> setting) { editedSetting_ = setting; }

@@ -70,6 +70,19 @@ void HeadlessWindow::waitForEvents(int timeoutMs, EventSink&) {
     nowUs_ += std::uint64_t(std::max(timeoutMs, 0)) * 1000;
 }
 
+ClipboardPut TestClipboard::putText(const std::string& given) {
+    ++puts;
+    if (!unavailable.empty()) return {ClipboardPut::Outcome::Failed, unavailable};
+    text = given;
+    return {putOutcome, {}};
+}
+
+ClipboardText TestClipboard::takeText() {
+    if (!unavailable.empty()) return {false, {}, unavailable};
+    if (!text) return {false, {}, "the clipboard holds no text"};
+    return {true, *text, {}};
+}
+
 BoxOutcome HeadlessWindow::showBox(const std::string&, const std::string& message, EventSink&) {
     errors_.showError(message);
     return BoxOutcome::Dismissed;

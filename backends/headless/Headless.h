@@ -4,6 +4,7 @@
 // through the form's loop (FormLoop), as every backend's do.
 #include "core/loop/FormLoop.h"
 #include "core/loop/ShownPicture.h"
+#include "core/services/Clipboard.h"
 #include "core/services/DiskFiles.h"
 #include "core/services/MersenneRandom.h"
 #include "core/services/Services.h"
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,19 @@ class RecordingErrors final : public ErrorReporter {
     void showError(const std::string& message) override { messages.push_back(message); }
 };
 
+// A clipboard in memory that can be as unkind as a system's: held by another program (every put
+// and take fails with the system's words), holding no text, or holding what a chat program
+// copies (the code with spaces and a line end around it, which a test writes into text).
+class TestClipboard final : public Clipboard {
+  public:
+    std::optional<std::string> text; // none: the clipboard holds no text
+    std::string unavailable;         // not empty: every put and take fails with these words
+    ClipboardPut::Outcome putOutcome = ClipboardPut::Outcome::Copied; // Shared: a share sheet
+    int puts = 0;
+    ClipboardPut putText(const std::string& given) override;
+    ClipboardText takeText() override;
+};
+
 // What the headless backend cannot make itself: text and pictures, which need a platform's font
 // and decoder, with the default caption colour. The test build defines headlessMedia().
 DrawingServices headlessMedia();
@@ -96,8 +111,11 @@ class HeadlessWindow final : public WindowBackend {
     }
     bool hasFocus() override { return true; }
     BoxOutcome showBox(const std::string&, const std::string& message, EventSink&) override;
+    Clipboard& clipboard() override { return clipboard_; }
+    TestClipboard& testClipboard() { return clipboard_; }
 
   private:
+    TestClipboard clipboard_;
     CountingPresenter& presenter_;
     RecordingErrors& errors_;
     std::uint64_t nowUs_ = 1'000'000;

@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlWindow.h"
 #include "backends/common/WindowLayout.h"
 #include "backends/common/WindowPlacement.h"
+#include "backends/sdl/SdlClipboard.h"
 #include "backends/sdl/SdlDisplay.h"
 #include "backends/sdl/SdlErrorBox.h"
 #include "backends/sdl/SdlGamepad.h"
@@ -70,6 +71,7 @@ struct SdlWindow::Impl {
     bool shown = false;
     SDL_Surface* lastTarget = nullptr;
     SdlErrorBox errorBox;
+    SdlClipboard clipboard;
     WindowOptions windowOptions;
     FullscreenSwitch fullscreen;
     // Started after the first picture: finding controllers need not delay it.
@@ -345,6 +347,10 @@ void SdlWindow::present(const TCanvas& canvas, const std::vector<PixelArea>& are
         impl_->presentThroughX11(canvas, whole, areas);
     else
         impl_->presentThroughSurface(canvas, whole, areas);
+}
+
+Clipboard& SdlWindow::clipboard() {
+    return impl_->clipboard;
 }
 
 bool SdlWindow::hasFocus() {

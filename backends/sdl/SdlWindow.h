@@ -46,6 +46,7 @@ class SdlWindow final : public WindowBackend {
                        EventSink& sink) override;
     void firstPictureShown() override;
     void loopEnded(const TForm& form) override;
+    Clipboard& clipboard() override;
 
   private:
     struct Impl;

@@ -97,4 +97,18 @@ BoxOutcome TemplateWindow::showBox(const std::string& /*title*/, const std::stri
     return BoxOutcome::Unavailable;
 }
 
+// Must put UTF-8 text on the system's clipboard as the text other programs read (UTF-16 where
+// the system keeps that), and say in words why not when it cannot: the editor's tests
+// (tests/unit/editor/EditorFormTest.cpp, EditorClipboard on the headless double) and the
+// platform's own, as tests/backends/win32/WinClipboardTest.cpp and the e2e test
+// EditorWindowTest.CtrlCCopiesTheLevelsCodeAndCtrlVPastesAnotherProgramsCode are.
+ClipboardPut TemplateClipboard::putText(const std::string& /*text*/) {
+    return {ClipboardPut::Outcome::Failed, "this platform's clipboard is not written yet"};
+}
+
+// Must give the clipboard's text as UTF-8, or say why there is none.
+ClipboardText TemplateClipboard::takeText() {
+    return {false, {}, "this platform's clipboard is not written yet"};
+}
+
 } // namespace zarvok

@@ -33,6 +33,13 @@ class TemplateSoundDevice final : public SoundDevice {
     void stayAwake(bool inPlay) override;
 };
 
+// The system's clipboard, for the level editor's Ctrl+C and Ctrl+V (the level codes).
+class TemplateClipboard final : public Clipboard {
+  public:
+    ClipboardPut putText(const std::string& text) override;
+    ClipboardText takeText() override;
+};
+
 // The game's one window. The form's loop (core/loop/FormLoop.h) does everything else.
 class TemplateWindow final : public WindowBackend {
   public:
@@ -45,6 +52,10 @@ class TemplateWindow final : public WindowBackend {
     bool hasFocus() override;
     BoxOutcome showBox(const std::string& title, const std::string& message,
                        EventSink& sink) override;
+    Clipboard& clipboard() override { return clipboard_; }
+
+  private:
+    TemplateClipboard clipboard_;
 };
 
 } // namespace zarvok

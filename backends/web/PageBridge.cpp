@@ -133,4 +133,28 @@ EM_JS(int, zarvok_touch_shown, (), {
 EM_JS(void, zarvok_show_levels_check, (const char* shownName, int status, const char* out, const char* err), {
     Module.zarvok.showLevelsCheck(UTF8ToString(shownName), status, UTF8ToString(out), UTF8ToString(err));
 });
+EM_JS(int, zarvok_put_clipboard, (const char* text), {
+    return Module.zarvok.putClipboard(UTF8ToString(text));
+});
+
+EM_JS(int, zarvok_pasted_text_length, (), {
+    const text = Module.zarvok.pastedText();
+    return text === null ? -1 : lengthBytesUTF8(text);
+});
+
+EM_JS(void, zarvok_take_pasted_text, (char* into, int size), {
+    stringToUTF8(Module.zarvok.takePastedText() || "", into, size);
+});
+
+EM_JS(int, zarvok_page_address_length, (), {
+    return lengthBytesUTF8(Module.zarvok.pageAddress());
+});
+
+EM_JS(void, zarvok_copy_page_address, (char* into, int size), {
+    stringToUTF8(Module.zarvok.pageAddress(), into, size);
+});
+
+EM_JS(void, zarvok_level_code_read, (const std::uint8_t* bytes, std::size_t length, const char* refusal), {
+    Module.zarvok.levelCodeRead(HEAPU8.slice(bytes, bytes + length), UTF8ToString(refusal));
+});
 // clang-format on

@@ -76,6 +76,26 @@ void zarvok_show_levels_check(const char* shownName, int status, const char* out
 // Runs while the game waits for the browser; it never waits itself.
 void zarvok_check_levels_file(const char* shownName, const char* path);
 
+// The clipboard: puts text on the browser's clipboard, or on a touch screen hands it to the
+// system's share sheet (0 copied, 1 shared, 2 the browser gives the page no clipboard); the text of
+// the last paste the page took for the editor, in UTF-8 bytes without the ending zero (-1 when none
+// waits), which the copy then takes (size bytes with the zero).
+int zarvok_put_clipboard(const char* text);
+int zarvok_pasted_text_length();
+void zarvok_take_pasted_text(char* into, int size);
+// The page's own address without its '#' part, for the editor's shared links (the length, then
+// the copy, as for the pasted text).
+int zarvok_page_address_length();
+void zarvok_copy_page_address(char* into, int size);
+
+// Hands the page what a level code or link it gave held: the levels file's bytes (length bytes)
+// to play, or the reader's refusal (then length is 0).
+void zarvok_level_code_read(const std::uint8_t* bytes, std::size_t length, const char* refusal);
+
+// Called by the page: reads a level code or a link holding one, and hands back the levels file or
+// the refusal (zarvok_level_code_read). Never waits.
+void zarvok_read_level_code(const char* text);
+
 // Called by the page: the name of the levels file the game reads in its folder, under which the
 // page writes the file a player gives it or the editor saves.
 const char* zarvok_levels_file_name();

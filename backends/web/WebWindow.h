@@ -1,4 +1,5 @@
 #pragma once
+#include "backends/web/WebClipboard.h"
 #include "core/loop/WindowBackend.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ class WebWindow final : public WindowBackend {
     bool takeEditRequest();
     // Shows that the game has ended and waits until the page asks for a new one or the editor.
     void waitForRestart();
+    Clipboard& clipboard() override { return clipboard_; }
 
   private:
     void takeEvents(EventSink& sink);
@@ -46,6 +48,7 @@ class WebWindow final : public WindowBackend {
     bool restart_ = false;
     bool edit_ = false;
     std::vector<std::uint8_t> rgba_; // the picture as last shown, in the canvas's RGBA
+    WebClipboard clipboard_;
 };
 
 } // namespace zarvok

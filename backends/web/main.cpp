@@ -4,6 +4,7 @@
 // the level editor in the same loop, on the levels file the game plays.
 #include "app/Session.h"
 #include "backends/web/PageBridge.h"
+#include "backends/web/WebClipboard.h"
 #include "backends/web/WebPictures.h"
 #include "backends/web/WebSound.h"
 #include "backends/web/WebText.h"
@@ -101,7 +102,8 @@ void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
     zarvok_show_editor(1);
     const zarvok::LevelsEditing editing{
         zarvok::LevelsFileName, keepInPage,
-        [](const zarvok::LevelEditor& e) { zarvok_set_unsaved(e.modified() ? 1 : 0); }};
+        [](const zarvok::LevelEditor& e) { zarvok_set_unsaved(e.modified() ? 1 : 0); },
+        zarvok::thisPageAddress()};
     try {
         zarvok::editLevels(*editor, editing, loop, page.game);
     } catch (const std::exception& error) {

@@ -321,6 +321,7 @@ void Win32Window::openWindow(const TForm& form) {
         CreateWindowExW(0, WindowClass, widen(form.Caption).c_str(), WindowStyle, form.Left,
                         form.Top, pictureWidth_, pictureHeight_, nullptr, nullptr, instance_, this);
     if (!created) throw std::runtime_error("cannot open a window");
+    clipboard_.setOwner(created);
     placeOnDisplay(form);
     if (options_.fullscreen) enterFullscreen();
 }

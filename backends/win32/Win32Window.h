@@ -1,5 +1,6 @@
 #pragma once
 #include "backends/win32/WinApi.h"
+#include "backends/win32/WinClipboard.h"
 #include "backends/win32/WinGamepads.h"
 #include "backends/win32/WinInput.h"
 #include "core/controls/WindowMode.h"
@@ -36,6 +37,7 @@ class Win32Window final : public WindowBackend {
     bool hasFocus() override;
     BoxOutcome showBox(const std::string& title, const std::string& message,
                        EventSink& sink) override;
+    Clipboard& clipboard() override { return clipboard_; }
 
   private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -60,6 +62,7 @@ class Win32Window final : public WindowBackend {
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
+    WinClipboard clipboard_;
     EventSink* sink_ = nullptr; // where the procedure posts; set by each wait and box
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;

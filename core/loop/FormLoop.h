@@ -57,6 +57,8 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     bool quitAsked() const { return quitAsked_; }
     // Whether the form has painted its first picture.
     bool firstPaintDone() const { return firstPaintDone_; }
+    // The window's clipboard, for the forms that copy and paste (the level editor).
+    Clipboard& clipboard() { return backend_.clipboard(); }
     // Plays a replay back in the window at its recorded pace: the window's own input is ignored,
     // but Esc and the close button end it. The form's services must answer from the replay.
     // beforeStep runs before each recorded handler (to hand its recorded answers to the

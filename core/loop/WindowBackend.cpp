@@ -13,6 +13,11 @@ std::uint64_t ticksToMicroseconds(std::uint64_t ticks, std::uint64_t frequency) 
     return ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
 }
 
+Clipboard& WindowBackend::clipboard() {
+    static NoClipboard none;
+    return none;
+}
+
 void WindowBackend::waitForNextFrame(EventSink& sink) {
     if (sink.endRequested()) return;
     std::uint64_t now = nowUs();

@@ -1,6 +1,7 @@
 #pragma once
 // What a windowed backend does for the form's loop (FormLoop.h): its own window, events, clock,
 // picture and box. Everything the backends would write alike is the loop's.
+#include "core/services/Clipboard.h"
 #include "core/toolkit/Canvas.h"
 #include "core/toolkit/Form.h"
 #include "core/toolkit/FormEvent.h"
@@ -66,6 +67,8 @@ class WindowBackend {
     virtual void firstPictureShown() {}
     // The loop has ended, with the form's last picture.
     virtual void loopEnded(const TForm& /*form*/) {}
+    // The window's clipboard; by default one that says the window has none.
+    virtual Clipboard& clipboard();
 
   private:
     std::uint64_t lastFrameUs_ = 0;

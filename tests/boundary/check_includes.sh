@@ -8,7 +8,7 @@
 #   a backend (backends/<name>/): the core, backends/common, its own files, its libraries and
 #     the game's entry (app/Game.h, app/CommandLine.h, app/Session.h) and the levels file's
 #     name (levels/LevelsFileName.h) only; the page also the levels check
-#     (levels/LevelsFileCheck.h).
+#     (levels/LevelsFileCheck.h) and the level codes' reader (levels/LevelsShareCode.h).
 # Prints FILE:LINE: reason for every offending include and fails when there is one.
 # Usage: check_includes.sh [source root]
 set -eu
@@ -56,11 +56,11 @@ if printf '%s\n' $files | xargs awk '
         return -1
     }
     # What a backend may take from the game: its entry and the name of the levels file, and for the
-    # page the levels check.
+    # page the levels check and the reader of level codes, which opens its links.
     function backend_may_include(backend, target) {
         if (target ~ /^app\/(Game|CommandLine|Session)\.h$/) return 1
         if (target == "levels/LevelsFileName.h") return 1
-        return backend == "web" && target == "levels/LevelsFileCheck.h"
+        return backend == "web" && target ~ /^levels\/(LevelsFileCheck|LevelsShareCode)\.h$/
     }
     function fault(reason) { print FILENAME ":" FNR ": " reason; broken++ }
     FNR == 1 {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 // Last: its macros (None, Bool) break the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace e2e {
@@ -166,6 +167,98 @@ class MapWatch {
   private:
     Display* display_;
     int mapped_ = 0;
+};
+
+// Another program on the display with the CLIPBOARD selection: it reads what the editor copied,
+// and owns a text it serves to the editor's paste, as a chat program would.
+class ClipboardPeer {
+  public:
+    explicit ClipboardPeer(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (!display_) throw std::runtime_error("cannot connect to X display " + display);
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+        targets_ = XInternAtom(display_, "TARGETS", False);
+        property_ = XInternAtom(display_, "ZARVOK_TEST_PASTE", False);
+    }
+    ~ClipboardPeer() { XCloseDisplay(display_); }
+    ClipboardPeer(const ClipboardPeer&) = delete;
+    ClipboardPeer& operator=(const ClipboardPeer&) = delete;
+
+    // The selection's text as UTF-8, or empty when its owner gives none within the timeout.
+    std::string read(Clock::duration timeout) {
+        XConvertSelection(display_, clipboard_, utf8_, property_, window_, CurrentTime);
+        XFlush(display_);
+        std::string text;
+        pollUntil(
+            [&] {
+                XEvent event;
+                while (XCheckTypedWindowEvent(display_, window_, SelectionNotify, &event)) {
+                    if (event.xselection.property == 0) return true;
+                    text = property();
+                    return true;
+                }
+                return false;
+            },
+            timeout);
+        return text;
+    }
+
+    void own(const std::string& text) {
+        owned_ = text;
+        XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+        XFlush(display_);
+    }
+
+    // Answers the requests for the selection that have arrived.
+    void serve() {
+        XEvent event;
+        while (XCheckTypedEvent(display_, SelectionRequest, &event)) {
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XSelectionEvent reply{};
+            reply.type = SelectionNotify;
+            reply.requestor = request.requestor;
+            reply.selection = request.selection;
+            reply.target = request.target;
+            reply.time = request.time;
+            reply.property = request.property;
+            if (request.target == targets_) {
+                const Atom offered[] = {targets_, utf8_};
+                XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32,
+                                PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
+                                2);
+            } else {
+                XChangeProperty(display_, request.requestor, request.property, request.target, 8,
+                                PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(owned_.data()),
+                                int(owned_.size()));
+            }
+            XSendEvent(display_, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+        }
+        XFlush(display_);
+    }
+
+  private:
+    std::string property() {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, window_, property_, 0, 1 << 20, True, AnyPropertyType, &type,
+                           &format, &items, &after, &data);
+        std::string text = data ? std::string(reinterpret_cast<const char*>(data), items) : "";
+        if (data) XFree(data);
+        return text;
+    }
+
+    Display* display_;
+    Window window_ = 0;
+    Atom clipboard_ = 0;
+    Atom utf8_ = 0;
+    Atom targets_ = 0;
+    Atom property_ = 0;
+    std::string owned_;
 };
 
 class EditorWindowTest : public ::testing::Test {
@@ -454,6 +547,67 @@ TEST_F(EditorWindowTest, ANewFileNamedBeyondAsciiIsCreatedWithTheClickedWallOnSa
         << readFile(saved) << "stderr:\n"
         << errors("edit");
     EXPECT_FALSE(std::filesystem::exists(gameDir() / (fileName + ".bak")));
+    press("Escape");
+    EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
+}
+
+// What --share prints for a level of the folder's levels file.
+std::string sharedCode(const std::filesystem::path& folder, const std::string& level) {
+    ChildProcess::Options share;
+    share.argv = {ZARVOK_BINARY, "--share", LevelsFileName, level};
+    share.workingDirectory = folder;
+    share.stdoutFile = folder / "code.txt";
+    ChildProcess sharing(share);
+    if (sharing.waitExit(Timeout) != 0) return {};
+    std::string code = readFile(folder / "code.txt");
+    std::erase(code, '\r');
+    std::erase(code, '\n');
+    return code;
+}
+
+// Ctrl+C puts the level's code on the display's clipboard, where another program reads the code
+// --share prints; Ctrl+V takes another program's code and the editor shows the level pasted after
+// the file's two, its walls where the code puts them.
+TEST_F(EditorWindowTest, CtrlCCopiesTheLevelsCodeAndCtrlVPastesAnotherProgramsCode) {
+#ifdef ZARVOK_GAME_UNDER_WINE
+    // Wine hands its clipboard to the X server of its desktop, which the Wine suite keeps apart
+    // from each test's; the Windows clipboard is tested in the unit tests under Wine.
+    GTEST_SKIP() << "Wine's clipboard lives on its desktop's X server";
+#endif
+    const std::string levelOneCode = sharedCode(gameDir(), "1");
+    const std::string levelTwoCode = sharedCode(gameDir(), "2");
+    ASSERT_TRUE(levelOneCode.starts_with("ZL1")) << levelOneCode;
+    const std::unique_ptr<ChildProcess> editor = startEditor();
+    const XClient::WindowId window = waitForEditorOnLevelOne();
+    focus(window);
+    ClipboardPeer peer(xvfb_->display());
+    press("ctrl+c");
+    std::string copied;
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            copied = peer.read(1s);
+            return copied == levelOneCode;
+        },
+        Timeout))
+        << "the clipboard holds \"" << copied << "\"; stderr:\n"
+        << errors("edit");
+
+    peer.own("  " + levelTwoCode + "\n");
+    press("ctrl+v");
+    const std::vector<Cell> levelTwoWalls = {{1, 1}, {1, 9}, {9, 1}, {9, 9}};
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            peer.serve();
+            const Snapshot shot = x_->grab(window);
+            return shot.width == PictureWidth &&
+                   std::ranges::all_of(levelTwoWalls,
+                                       [&](Cell wall) { return editorShowsWall(shot, wall); }) &&
+                   allPixelsAre(shot, cellInside({2, 2}), Black);
+        },
+        Timeout))
+        << "the editor shows no level pasted; stderr:\n"
+        << errors("edit");
+    press("Escape");
     press("Escape");
     EXPECT_EQ(editor->waitExit(Timeout), 0) << errors("edit");
 }

@@ -53,6 +53,14 @@ export function createBridge(events) {
     Module.ccall('zarvok_check_levels_file', null, ['string', 'string'], [shownName, path]);
   }
 
+  // The game's reader of a level code or link: { bytes } of the levels file, or { refusal }.
+  let codeRead = null;
+  function readLevelCode(text) {
+    codeRead = null;
+    Module.ccall('zarvok_read_level_code', null, ['string'], [text]);
+    return codeRead || { refusal: 'The page could not read the code.' };
+  }
+
   function readFile(path) {
     return Module.FS.readFile(path);
   }
@@ -130,6 +138,13 @@ export function createBridge(events) {
       setUnsaved: (changed) => page.editor.setUnsaved(changed),
       keepLevels: (bytes) => page.editor.keepLevels(bytes),
       touchShown: () => page.touch.isShown(),
+      putClipboard: (text) => page.links.putClipboard(text),
+      pastedText: () => page.links.pastedText(),
+      takePastedText: () => page.links.takePastedText(),
+      pageAddress: () => page.links.pageAddress(),
+      levelCodeRead: (bytes, refusal) => {
+        codeRead = refusal ? { refusal } : { bytes };
+      },
     };
   }
 
@@ -145,6 +160,7 @@ export function createBridge(events) {
     gamepadRemoved,
     levelsFileName,
     checkLevelsFile,
+    readLevelCode,
     readFile,
     writeFile,
     answerGame,

@@ -6,6 +6,8 @@ import { keyboardKeys } from './controls.js';
 const NamedKeys = new Map(keyboardKeys.map((named) => [named.key, named.vk]));
 
 const Tab = 0x09;
+const CopyKey = 0x43;
+const PasteKey = 0x56;
 const Numpad0 = 0x60;
 const NumpadDecimal = 0x6e;
 
@@ -97,8 +99,12 @@ export function keptByPageControl(key) {
 export function listenToKeys({ events, box, ended, editor, sound, touch }) {
   window.addEventListener('keydown', (event) => {
     if (box.isOpen() || ended.isShown()) return;
+    // The code field keeps every key typed into it.
+    if (event.target instanceof HTMLInputElement && event.target.type === 'text') return;
     const key = virtualKey(event, editor.isEditing());
     if (key === null) return;
+    // Ctrl+V (Cmd+V) is the browser's paste: its paste event hands the text over (links.js).
+    if (key === PasteKey && (event.ctrlKey || event.metaKey)) return;
     // Enter and Space press the page's buttons, Tab moves on from them; from the canvas Tab is
     // the game's, which keeps the focus there.
     if (event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement) {
@@ -107,7 +113,9 @@ export function listenToKeys({ events, box, ended, editor, sound, touch }) {
     event.preventDefault();
     sound.unlock();
     touch.show(false);
-    events.post({ type: 'key', a: key, b: keyShift(event) });
+    // Cmd+C on a Mac copies in the editor as Ctrl+C does elsewhere.
+    const copy = key === CopyKey && event.metaKey ? KeyShift.ctrl : 0;
+    events.post({ type: 'key', a: key, b: keyShift(event) | copy });
   });
 
   // The page losing the focus is the window losing it; the game's rules tell whether a loss

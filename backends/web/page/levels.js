@@ -254,6 +254,7 @@ export function createLevels({ bridge, box, ended, levelsCheck }) {
 
   return {
     restore,
+    play,
     current,
     write,
     keepSaved,

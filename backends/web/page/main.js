@@ -13,6 +13,7 @@ import { createFrameClock } from './frames.js';
 import { listenToKeys } from './keys.js';
 import { createLevels } from './levels.js';
 import { createLevelsCheck } from './levelsCheck.js';
+import { createLevelLinks } from './links.js';
 import { watchLoading } from './loading.js';
 import { createPicture } from './picture.js';
 import { createSound } from './sound.js';
@@ -42,10 +43,11 @@ const ended = createEndOfGame({ events, sound, picture });
 const levelsCheck = createLevelsCheck({ bridge, picture });
 const levels = createLevels({ bridge, box, ended, levelsCheck });
 const editor = createEditorPanel({ bridge, events, levels, touch, ended, picture });
+const links = createLevelLinks({ bridge, levels, box, editor, events, touch });
 listenToKeys({ events, box, ended, editor, sound, touch });
 foldFooter();
 bridge.answerGame({
   box, picture, text: createTextRenderer(), panel: createPanelReader(), pictureRgba, sound, ended,
-  levels, levelsCheck, editor, touch, awake: keepScreenOn(),
+  levels, levelsCheck, editor, touch, links, awake: keepScreenOn(),
 });
 picture.focus();

@@ -289,7 +289,7 @@ class EditorPageTest(EditorPage):
         self.assertTrue(poll(lambda: not test_page.cell_is_black(read_picture(self.driver),
                                                                  PAINTED), 10),
                         'no wall painted where the tap was')
-        self.tap_picture(530, 293)  # the panel's Save line
+        self.tap_picture(530, 281)  # the panel's Save line
         self.wait_for_message(SAVED_MESSAGE)
         self.tap_element(self.control('Leave'))
         self.wait_for_game_level(self.walls + [PAINTED], 'the game after the editor')

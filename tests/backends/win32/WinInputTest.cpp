@@ -65,7 +65,9 @@ const std::map<std::string, WindowsKey>& windowsKeys() {
         {"Digit3", {'3', 0x04}},
         {"Minus", {VK_OEM_MINUS, 0x0C}},
         {"Period", {VK_OEM_PERIOD, 0x34}},
+        {"KeyC", {'C', 0x2E}},
         {"KeyD", {'D', 0x20}},
+        {"KeyV", {'V', 0x2F}},
         {"KeyY", {'Y', 0x15}},
         {"KeyZ", {'Z', 0x2C}},
     };

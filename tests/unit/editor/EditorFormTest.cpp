@@ -3,12 +3,15 @@
 // saving go as the author asks.
 #include "editor/EditorForm.h"
 #include "core/toolkit/Colors.h"
+#include "levels/LevelsShareCode.h"
 #include "support/EditorLevels.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace zarvok::test {
 namespace {
@@ -17,11 +20,22 @@ constexpr int PanelX = 466;
 constexpr int ToolLineY = 82;
 constexpr int SettingsY = 122;
 constexpr int SettingHeight = 19;
-constexpr int CommandsY = 262;
-constexpr int CommandHeight = 21;
+constexpr int CommandsY = 256;
+constexpr int CommandHeight = 17;
 
 // The panel's commands, in their order.
-enum class PanelCommand { PlayTest, Save, Undo, Redo, AddLevel, CopyLevel, DeleteLevel, Leave };
+enum class PanelCommand {
+    PlayTest,
+    Save,
+    Undo,
+    Redo,
+    AddLevel,
+    CopyLevel,
+    DeleteLevel,
+    ShareLevel,
+    PasteCode,
+    Leave
+};
 
 // A level with its player start at the bottom and an enemy in the top left corner.
 LevelRows playable() {
@@ -43,7 +57,7 @@ class EditorForm : public GameFixture {
                 saved.push_back(document.bytes());
                 return saveOutcome;
             },
-            "MINE.TXT");
+            "MINE.TXT", platform->window.clipboard(), pageAddress);
         ASSERT_TRUE(platform->create(*editorForm));
         ASSERT_TRUE(platform->paint(*editorForm));
     }
@@ -79,6 +93,7 @@ class EditorForm : public GameFixture {
     std::unique_ptr<TEditorForm> editorForm;
     std::vector<std::vector<std::uint8_t>> saved;
     SaveOutcome saveOutcome{true, "Saved MINE.TXT."};
+    std::string pageAddress;
 };
 
 TEST_F(EditorForm, OpensWithTheFileNamedAndTheLevelDrawn) {
@@ -442,6 +457,162 @@ TEST_F(EditorForm, ADragWithTheEnemyToolKeepsNineEnemies) {
     press(vk::KeyZ, shift::Ctrl);
     press(vk::KeyZ, shift::Ctrl);
     EXPECT_EQ(level(), seven);
+}
+
+// ---- Level codes on the clipboard ----
+
+// A level unlike the fixture's: walls in a corner and along a row, nine enemies.
+LevelRows walled() {
+    return levelWith({{0, 0, '1'},
+                      {0, 1, '1'},
+                      {5, 2, '1'},
+                      {5, 3, '1'},
+                      {5, 4, '1'},
+                      {10, 0, '2'},
+                      {1, 1, '3'},
+                      {1, 3, '3'},
+                      {1, 5, '3'},
+                      {1, 7, '3'},
+                      {1, 9, '3'},
+                      {3, 1, '3'},
+                      {3, 3, '3'},
+                      {3, 5, '3'},
+                      {3, 7, '3'}});
+}
+
+class EditorClipboard : public EditorForm {
+  protected:
+    TestClipboard& clipboard() { return platform->window.testClipboard(); }
+    std::string message() const { return editor->message(); }
+    // The clipboard's code as --open reads it: the levels it plays.
+    SharedLevels openedFromClipboard() {
+        const LevelsCodeReading reading = readLevelsShareCode(clipboard().text.value_or(""));
+        EXPECT_EQ(reading.refusal, "");
+        return sharedLevelsOf(reading.file);
+    }
+    std::string codeOf(const std::vector<LevelRows>& levels) {
+        return makeLevelsShareCode(documentOf(levels).bytes(), AllLevels).code;
+    }
+};
+
+TEST_F(EditorClipboard, CtrlCPutsTheCodeOfTheLevelBeingEditedThatOpenPlaysAsTheLevel) {
+    const struct {
+        const char* name;
+        std::string address;
+        const char* said;
+    } cases[] = {
+        {"a bare code where no page is known", "", "Level 2 code copied."},
+        {"the page's link", "https://example.org/zarvok/", "Level 2 link copied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pageAddress = c.address;
+        open({playable(), walled(), playable()});
+        press(vk::Next);
+        press(vk::KeyC, shift::Ctrl);
+        EXPECT_EQ(message(), c.said);
+        ASSERT_TRUE(clipboard().text);
+        EXPECT_EQ(
+            clipboard().text->rfind(c.address + (c.address.empty() ? "ZL1" : "#level=ZL1"), 0), 0u)
+            << *clipboard().text;
+        const SharedLevels opened = openedFromClipboard();
+        // The level alone with the file's settings, which the game counts as one level.
+        SharedLevels edited = sharedLevelsOf(documentOf({walled()}).bytes());
+        edited.levelCount = 1;
+        EXPECT_EQ(opened, edited);
+        EXPECT_FALSE(editor->modified()) << "sharing changes nothing";
+    }
+}
+
+TEST_F(EditorClipboard, SharingSaysWhatBecameOfTheCode) {
+    clipboard().putOutcome = ClipboardPut::Outcome::Shared;
+    clickCommand(PanelCommand::ShareLevel);
+    EXPECT_EQ(message(), "Level 1 code shared.");
+    EXPECT_EQ(clipboard().puts, 1);
+
+    clipboard().unavailable = "another program holds the clipboard";
+    press(vk::KeyC, shift::Ctrl);
+    EXPECT_EQ(message(), "The level code was not copied: another program holds the clipboard.");
+    EXPECT_EQ(clipboard().puts, 2);
+    EXPECT_TRUE(platform->errors.messages.empty());
+}
+
+TEST_F(EditorClipboard, APastedCodeAddsItsLevelsAfterTheLastAsOneStepToUndo) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<LevelRows> added;
+        const char* said;
+    } cases[] = {
+        {"one level, as a chat program copies it",
+         "  " + codeOf({walled()}) + "\r\n",
+         {walled()},
+         "Level 3 pasted from the code."},
+        {"a whole file in the page's link",
+         "https://example.org/zarvok/#level=" + codeOf({walled(), playable(), walled()}),
+         {walled(), playable(), walled()},
+         "Levels 3 to 5 pasted from the code."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({playable(), playable()});
+        const std::vector<std::uint8_t> before = editor->document().bytes();
+        clipboard().text = c.text;
+        press(vk::KeyV, shift::Ctrl);
+        EXPECT_EQ(message(), c.said);
+        ASSERT_EQ(editor->levelCount(), 2 + int(c.added.size()));
+        EXPECT_EQ(editor->level(), 3) << "the first level pasted is shown";
+        for (std::size_t k = 0; k < c.added.size(); ++k)
+            EXPECT_EQ(rowsOf(editor->document(), 3 + int(k)), c.added[k]) << "level " << 3 + k;
+        EXPECT_EQ(rowsOf(editor->document(), 1), playable()) << "the file's own levels stay";
+        EXPECT_TRUE(editor->modified());
+        EXPECT_TRUE(editor->warnings().empty()) << editor->warnings().front().text;
+        EXPECT_EQ(cellMiddle(5, 3), clOlive) << "the field shows the pasted level";
+
+        press(vk::KeyZ, shift::Ctrl);
+        EXPECT_EQ(editor->document().bytes(), before) << "one undo takes back every level";
+        EXPECT_EQ(editor->levelCount(), 2);
+        press(vk::KeyY, shift::Ctrl);
+        EXPECT_EQ(editor->levelCount(), 2 + int(c.added.size()));
+    }
+}
+
+TEST_F(EditorClipboard, ADamagedCodeOrNoTextAddsNothingAndSaysWhy) {
+    std::string damaged = codeOf({walled()});
+    damaged[10] = damaged[10] == 'A' ? 'B' : 'A';
+    const struct {
+        const char* name;
+        std::optional<std::string> text;
+        std::string unavailable;
+        std::string said;
+    } cases[] = {
+        {"a changed character", damaged, "",
+         "Nothing pasted. This code is damaged or cut short: its check does not match."},
+        {"a code cut short", codeOf({walled()}).substr(0, 12), "",
+         "Nothing pasted. This code is cut short or damaged."},
+        {"a link without its code", "https://example.org/zarvok/#sound=off", "",
+         "Nothing pasted. This link holds no Zarvok! code: it has no #level= part."},
+        {"text that is no code", "hello", "", "Nothing pasted. This is not a Zarvok! code."},
+        {"blanks", "  \n", "", "Nothing pasted. There is no code: it is empty."},
+        {"no text on the clipboard", std::nullopt, "",
+         "Nothing pasted: the clipboard holds no text."},
+        {"a clipboard held by another program", "", "another program holds the clipboard",
+         "Nothing pasted: another program holds the clipboard."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open({playable(), playable()});
+        const std::vector<std::uint8_t> before = editor->document().bytes();
+        clipboard().text = c.text;
+        clipboard().unavailable = c.unavailable;
+        clickCommand(PanelCommand::PasteCode);
+        EXPECT_EQ(message(), c.said);
+        EXPECT_EQ(editor->document().bytes(), before);
+        EXPECT_FALSE(editor->modified());
+        press(vk::KeyZ, shift::Ctrl);
+        EXPECT_EQ(message(), "Nothing to undo.") << "a refused paste is no step";
+        EXPECT_TRUE(platform->errors.messages.empty());
+    }
 }
 
 } // namespace
