@@ -306,6 +306,7 @@ struct Sound {
     const char* file;
     double minSeconds;
     double maxSeconds;
+    std::uint32_t sampleRate;
 };
 
 void PrintTo(const Sound& s, std::ostream* os) {
@@ -314,19 +315,19 @@ void PrintTo(const Sound& s, std::ostream* os) {
 
 class ShippedSoundTest : public ::testing::TestWithParam<Sound> {};
 
-TEST_P(ShippedSoundTest, IsMono16BitPcmAt22050Hz) {
+TEST_P(ShippedSoundTest, IsMono16BitPcmAtItsRate) {
     const Wave wave = loadWave(GetParam().file);
     EXPECT_EQ(wave.format, 1u);
     EXPECT_EQ(wave.channels, 1u);
-    EXPECT_EQ(wave.sampleRate, 22050u);
+    EXPECT_EQ(wave.sampleRate, GetParam().sampleRate);
     EXPECT_EQ(wave.bitsPerSample, 16u);
     EXPECT_EQ(wave.blockAlign, 2u);
-    EXPECT_EQ(wave.byteRate, 44100u);
+    EXPECT_EQ(wave.byteRate, 2 * GetParam().sampleRate);
 }
 
 TEST_P(ShippedSoundTest, LastsAPlausibleTime) {
     const Wave wave = loadWave(GetParam().file);
-    const double seconds = static_cast<double>(wave.samples.size()) / 22050.0;
+    const double seconds = static_cast<double>(wave.samples.size()) / GetParam().sampleRate;
     EXPECT_GE(seconds, GetParam().minSeconds);
     EXPECT_LE(seconds, GetParam().maxSeconds);
 }
@@ -356,9 +357,9 @@ TEST_P(ShippedSoundTest, DiesAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedData, ShippedSoundTest,
-                         ::testing::Values(Sound{"BOMB.WAV", 0.7, 1.5},
-                                           Sound{"ARROW.WAV", 0.08, 0.3},
-                                           Sound{"CLICK.WAV", 0.02, 0.1}));
+                         ::testing::Values(Sound{"BOMB.WAV", 0.7, 1.5, 11025},
+                                           Sound{"ARROW.WAV", 0.08, 0.3, 22050},
+                                           Sound{"CLICK.WAV", 0.02, 0.1, 22050}));
 
 // ---------------------------------------------------------------------------------------------
 // Levels file
