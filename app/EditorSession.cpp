@@ -75,6 +75,7 @@ void editLevels(LevelEditor& editor, const LevelsEditing& editing, FormLoop& loo
     for (;;) {
         TEditorForm form(services, editor, editing.save, editing.fileName, loop.clipboard(),
                          editing.pageAddress);
+        if (editing.commandsByTap) form.nameCommandsByTaps();
         if (editing.afterEachHandler)
             loop.setHandlerWatch([&editing, &editor] { editing.afterEachHandler(editor); });
         loop.run(form);

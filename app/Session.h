@@ -46,6 +46,8 @@ struct LevelsEditing {
     DocumentSaver save;
     std::function<void(const LevelEditor&)> afterEachHandler;
     std::string pageAddress;
+    // On a touch screen the panel's command rows say to tap them, not their keys.
+    bool commandsByTap = false;
 };
 
 // The editor on the levels file at path: the file's document, or a new one when there is none

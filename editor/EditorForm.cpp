@@ -387,7 +387,7 @@ void TEditorForm::drawSettings() {
 void TEditorForm::drawCommands() {
     for (int k = 0; k < CommandCount; ++k) {
         const int y = CommandsY + k * CommandHeight;
-        text(PanelX, y, 10, clGray, Commands[k].keys, 58);
+        text(PanelX, y, 10, clGray, commandsByTap_ ? "Tap" : Commands[k].keys, 58);
         text(PanelX + 60, y, 11, clAqua, Commands[k].name, PanelWidth - 60);
     }
 }

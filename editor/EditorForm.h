@@ -31,6 +31,9 @@ class TEditorForm : public TForm {
     TEditorForm(const DrawingServices& drawing, LevelEditor& editor, DocumentSaver save,
                 std::string fileName, Clipboard& clipboard, std::string pageAddress = {});
 
+    // The panel's command rows say "Tap" where they name their keys: for a touch screen.
+    void nameCommandsByTaps() { commandsByTap_ = true; }
+
     void FormCreate() override;
     void FormPaint() override;
     void FormShiftedKeyDown(std::uint16_t& key, KeyShift held) override;
@@ -95,6 +98,7 @@ class TEditorForm : public TForm {
     DocumentSaver save_;
     std::string fileName_;
     Clipboard& clipboard_;
+    bool commandsByTap_ = false;
     std::string pageAddress_;
     TBitmap enemy_;
     TBitmap player_;

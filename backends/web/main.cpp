@@ -103,7 +103,7 @@ void editPageLevels(zarvok::WebWindow& window, PageServices& page) {
     const zarvok::LevelsEditing editing{
         zarvok::LevelsFileName, keepInPage,
         [](const zarvok::LevelEditor& e) { zarvok_set_unsaved(e.modified() ? 1 : 0); },
-        zarvok::thisPageAddress()};
+        zarvok::thisPageAddress(), zarvok_touch_shown() != 0};
     try {
         zarvok::editLevels(*editor, editing, loop, page.game);
     } catch (const std::exception& error) {

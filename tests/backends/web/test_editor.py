@@ -18,6 +18,11 @@ import pagedriver
 import test_page
 from pagedriver import poll, read_picture, text_defects
 
+# The editor's panel: where its command rows start, and the grey their hints are drawn in.
+EDITOR_PANEL_X = 466
+EDITOR_COMMANDS_Y = 256
+GRAY = 0x808080
+
 # The window's captions as document.title gives them (spaces run together).
 GAME_TITLE = 'Zarvok! Vastel'
 EDITOR_TITLE = 'Zarvok! level editor - ZARVOK!.TXT'
@@ -283,6 +288,10 @@ class EditorPageTest(EditorPage):
         for name in ('Next cell', 'Paint', 'Leave', 'Next level', 'Previous level'):
             self.assertTrue(self.control(name).is_displayed(), name)
         self.assertFalse(self.control('Sound').is_displayed())
+        # The panel's command rows say to tap them, not which keys to press.
+        self.assertTrue(poll(lambda: not text_defects(
+            self.driver, read_picture(self.driver), EDITOR_PANEL_X, EDITOR_COMMANDS_Y, 'Tap', 10,
+            GRAY), 10), 'the first command row does not say Tap')
 
         left, top = test_page.cell_origin(PAINTED)
         self.tap_picture(left + 20, top + 20)

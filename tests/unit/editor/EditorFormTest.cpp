@@ -297,6 +297,28 @@ TEST_F(EditorForm, PanelClicksRunTheirCommands) {
     EXPECT_EQ(editorForm->exit(), EditorExit::PlayTest);
 }
 
+// What the panel's command rows say before their names: the keys, or "Tap" on a touch screen.
+TEST_F(EditorForm, OnATouchScreenTheCommandRowsSayTapWhereTheyNameTheirKeys) {
+    editorForm->Canvas.keepWrittenTexts(true);
+    const auto commandHints = [this] {
+        editorForm->Canvas.forgetWrittenTexts();
+        editorForm->FormPaint();
+        std::vector<std::string> hints;
+        for (const WrittenText& written : editorForm->Canvas.writtenTexts())
+            if (written.x == PanelX && written.y >= CommandsY &&
+                written.y < CommandsY + (int(PanelCommand::Leave) + 1) * CommandHeight)
+                hints.push_back(written.text);
+        return hints;
+    };
+    const std::vector<std::string> keys = commandHints();
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys[0], "F5");
+    EXPECT_EQ(keys[1], "Ctrl+S");
+    editorForm->nameCommandsByTaps();
+    const std::vector<std::string> taps = commandHints();
+    EXPECT_EQ(taps, std::vector<std::string>(keys.size(), "Tap"));
+}
+
 TEST_F(EditorForm, PageKeysGoToLevelsAndShiftMovesTheLevel) {
     open({playable(), levelWith({{10, 5, '2'}, {0, 1, '3'}})});
     press(vk::Next);
