@@ -68,7 +68,9 @@ bool isQuietBeat(const ReplayStep& step) {
 }
 
 // The time of day at 0 ms that leaves the fewest times of day astray; nothing when one strays
-// further than a second whatever it is.
+// further than a second whatever it is. The first may stray too: the victory's time of day is read
+// after the explosion's pacing delays, late by what they took, and only a start under which the
+// game's start strays can keep both within a second.
 std::optional<std::int64_t> dayMsAtStart(const Replay& replay) {
     std::vector<std::pair<std::uint64_t, std::int32_t>> times;
     for (const ReplayStep& step : replay.steps)
@@ -80,7 +82,7 @@ std::optional<std::int64_t> dayMsAtStart(const Replay& replay) {
     int fewest = int(times.size()) + 1;
     const std::int64_t first =
         std::int64_t(times.front().second) * 1000 - std::int64_t(times.front().first % MsPerDay);
-    for (std::int64_t phase = 0; phase < 1000; ++phase) {
+    for (std::int64_t phase = -1000; phase < 2000; ++phase) {
         const std::int64_t start = ((first + phase) % MsPerDay + MsPerDay) % MsPerDay;
         int astray = 0;
         for (const auto& [atMs, second] : times) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -266,6 +267,7 @@ class GameWindowTest : public ::testing::Test {
         options.workingDirectory = dir_.path();
         options.setEnv = {{"DISPLAY", xvfb_->display()}, {"SDL_AUDIODRIVER", "dummy"}};
         for (const auto& [name, value] : environment) options.setEnv[name] = value;
+        options.stdoutFile = dir_.path() / "stdout.txt";
         options.stderrFile = dir_.path() / "stderr.txt";
         game_ = std::make_unique<ChildProcess>(options);
     }
@@ -415,13 +417,19 @@ class GameWindowTest : public ::testing::Test {
                                                       << stderrText();
     }
 
+    // Starts a game in the corridor's level and wins it: the tank drives up to the corridor's
+    // foot and fires up it until the enemy is struck and the window shows the victory.
+    void winInTheCorridor(XClient::WindowId window, int factor = 1);
+
     void expectExitStatus(int status) {
         EXPECT_EQ(game_->waitExit(ExitTimeout), status) << "stderr:\n" << stderrText();
     }
 
     // Without the CRs of the Windows game's line ends, which it also runs against.
-    std::string stderrText() const {
-        std::string text = readFile(dir_.path() / "stderr.txt");
+    std::string stderrText() const { return outputText("stderr.txt"); }
+    std::string stdoutText() const { return outputText("stdout.txt"); }
+    std::string outputText(const std::string& name) const {
+        std::string text = readFile(dir_.path() / name);
         std::erase(text, '\r');
         return text;
     }
@@ -1064,6 +1072,23 @@ std::string differences(const Snapshot& picture, const View& view) {
     return count == 0 ? "" : found + std::to_string(count) + " window pixels differ\n";
 }
 
+void GameWindowTest::winInTheCorridor(XClient::WindowId window, int factor) {
+    focus(window);
+    press("Return");
+    press("Up"); // arms the tank
+    press("Up"); // drives it up the corridor
+    ASSERT_TRUE(anyPixelOf(View{x_->grab(window), 0, 0, factor}, EnemyGrille, 10, 10, 450, 450))
+        << "the enemy stands in the corridor";
+    // Fires up the corridor until a shell strikes the enemy and the game shows its victory.
+    const auto won = [&] { return showsVictory(View{x_->grab(window), 0, 0, factor}); };
+    bool victory = false;
+    for (int shot = 0; shot < 4 && !victory; ++shot) {
+        press("space");
+        victory = pollUntil(won, 400ms);
+    }
+    ASSERT_TRUE(victory || pollUntil(won, StartTimeout)) << "no victory; stderr:\n" << stderrText();
+}
+
 class ShownPictureTest : public GameWindowTest, public ::testing::WithParamInterface<int> {};
 
 // A game in which the player drives up the corridor and fires until the enemy is struck and the
@@ -1080,20 +1105,7 @@ TEST_P(ShownPictureTest, TheWindowShowsWhatTheGameDrewAfterMovementAndAStrike) {
     x_->moveAndResize(window, 0, 0, width, height);
     ASSERT_TRUE(
         pollUntil([&] { return x_->size(window) == std::make_pair(width, height); }, StartTimeout));
-    focus(window);
-    press("Return");
-    press("Up"); // arms the tank
-    press("Up"); // drives it up the corridor
-    ASSERT_TRUE(anyPixelOf(View{x_->grab(window), 0, 0, factor}, EnemyGrille, 10, 10, 450, 450))
-        << "the enemy stands in the corridor";
-    // Fires up the corridor until a shell strikes the enemy and the game shows its victory.
-    const auto won = [&] { return showsVictory(View{x_->grab(window), 0, 0, factor}); };
-    bool victory = false;
-    for (int shot = 0; shot < 4 && !victory; ++shot) {
-        press("space");
-        victory = pollUntil(won, 400ms);
-    }
-    ASSERT_TRUE(victory || pollUntil(won, StartTimeout)) << "no victory; stderr:\n" << stderrText();
+    ASSERT_NO_FATAL_FAILURE(winInTheCorridor(window, factor));
     // Still for half a second with the frame's top-left corner drawn: the strike's pacing
     // delays (whose black star covers that corner) are done and nothing moves.
     Snapshot shown;
@@ -1120,6 +1132,217 @@ TEST_P(ShownPictureTest, TheWindowShowsWhatTheGameDrewAfterMovementAndAStrike) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ShownPictureTest, ::testing::Values(1, 2),
                          [](const auto& test) { return std::to_string(test.param) + "x"; });
+
+// The corridor's walls: columns 6 and 8 from row 2 to row 10.
+std::vector<Cell> corridorWalls() {
+    std::vector<Cell> walls;
+    for (int row = 2; row <= 10; ++row) {
+        walls.push_back({row, 6});
+        walls.push_back({row, 8});
+    }
+    return walls;
+}
+
+const Cell PlayerStart{12, 7};
+const Cell AbovePlayerStart{11, 7};
+const Cell LeftOfPlayerStart{12, 6};
+
+// A forged challenge code of tests/e2e/forged-runs.txt, by the name of its change.
+std::string forgedRun(const std::string& change) {
+    std::istringstream lines(
+        readFile(std::filesystem::path(ZARVOK_SOURCE_DIR) / "tests" / "e2e" / "forged-runs.txt"));
+    std::string name;
+    std::string code;
+    while (lines >> name) {
+        if (name.starts_with("#")) {
+            std::getline(lines, code);
+            continue;
+        }
+        lines >> code;
+        if (name == change) return code;
+    }
+    ADD_FAILURE() << "no forged run named " << change;
+    return "";
+}
+
+// Challenges through the window: a game won in it and recorded with the real clock becomes a
+// challenge code; the code opened shows the run at its pace, then the game plays the run's level.
+class ChallengeWindowTest : public GameWindowTest {
+  protected:
+    // Wins a game in the corridor, recorded, and shares it: code is what --share-run printed.
+    // The folder's levels file then has level 1 of other walls again.
+    void shareAWonGame(std::string& code) {
+        writeLevels(Corridor);
+        startGame({}, {"--record", "won.txt"});
+        const auto window = waitForWindow();
+        ASSERT_NO_FATAL_FAILURE(waitForOpening(window, corridorWalls()));
+        ASSERT_NO_FATAL_FAILURE(winInTheCorridor(window));
+        // Esc stops the countdown after the victory; once no game runs, Esc ends the program.
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                return xdotool(xvfb_->display(), {"key", "Escape"}) && game_->waitExit(500ms) == 0;
+            },
+            StartTimeout))
+            << stderrText();
+        startGame({}, {"--share-run", "won.txt"});
+        expectExitStatus(0);
+        code = stdoutText();
+        ASSERT_TRUE(code.starts_with("ZR1") && code.ends_with("\n")) << code << stderrText();
+        code.pop_back();
+        writeLevels(LevelOne);
+    }
+
+    // Opens the code; before any window it says what to beat.
+    XClient::WindowId openChallenge(const std::string& code,
+                                    std::map<std::string, std::string> environment = {}) {
+        startGame(environment, {"--open", code});
+        const auto window = waitForWindow();
+        std::smatch said;
+        const std::string out = stdoutText();
+        EXPECT_TRUE(std::regex_match(out, said, std::regex("Beat (\\d+) seconds\n"))) << out;
+        if (!said.empty()) {
+            EXPECT_LE(std::stoi(said[1]), 60) << out;
+        }
+        return window;
+    }
+
+    // The game plays the run's level, whose walls are the corridor's, not the folder's: Enter
+    // starts a game and the tank drives left, which the run never did.
+    void expectTheLevelPlayable(XClient::WindowId window) {
+        ASSERT_NO_FATAL_FAILURE(waitForOpening(window, corridorWalls()));
+        EXPECT_TRUE(cellIsBlack(View{x_->grab(window)}, LevelOneWalls.front()));
+        focus(window);
+        ASSERT_TRUE(xdotool(xvfb_->display(), {"key", "Return", "Left", "Left"}));
+        EXPECT_TRUE(pollUntil([&] { return hasTankIn(window, LeftOfPlayerStart); }, StartTimeout))
+            << "stderr:\n"
+            << stderrText();
+        EXPECT_EQ(readFile(dir_.path() / "ZARVOK!.TXT"), levelsFile(LevelOne));
+        EXPECT_TRUE(game_->running()) << stderrText();
+    }
+
+    // The picture the window showed when the run's loop ended (the desktop's game saves it).
+    Snapshot runsLastPicture() {
+        Snapshot last;
+        EXPECT_TRUE(pollUntil(
+            [&] {
+                last = readPixmap(dir_.path() / "run.ppm");
+                return last.width > 0;
+            },
+            StartTimeout))
+            << "the run did not end; stderr:\n"
+            << stderrText();
+        return last;
+    }
+
+    std::map<std::string, std::string> savingTheRunsLastPicture() const {
+        return {{"ZARVOK_SAVE_PICTURE", (dir_.path() / "run.ppm").string()}};
+    }
+};
+
+// The run plays as it was won: the tank drives up to the corridor's foot; once it has ended, the
+// level starts again from its opening (the tank back at its start) and is the player's to play.
+TEST_F(ChallengeWindowTest, AWonGameSharedShowsItsRunThenPlaysItsLevel) {
+    std::string code;
+    ASSERT_NO_FATAL_FAILURE(shareAWonGame(code));
+    const auto window = openChallenge(code);
+    EXPECT_TRUE(pollUntil([&] { return hasTankIn(window, AbovePlayerStart); }, StartTimeout))
+        << "the run's tank did not drive up; stderr:\n"
+        << stderrText();
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            return cellIsBlack(View{x_->grab(window)}, AbovePlayerStart) &&
+                   hasTankIn(window, PlayerStart);
+        },
+        StartTimeout))
+        << "the run did not end; stderr:\n"
+        << stderrText();
+    expectTheLevelPlayable(window);
+}
+
+// Desktop only (the picture saved when a loop ends): the run's last picture is its victory; Esc
+// while the run still shows its opening ends the run there, and the level is played at once.
+TEST_F(ChallengeWindowTest, TheRunEndsOnItsVictoryOrWhereEscStopsIt) {
+    std::string code;
+    ASSERT_NO_FATAL_FAILURE(shareAWonGame(code));
+    openChallenge(code, savingTheRunsLastPicture());
+    EXPECT_TRUE(showsVictory(View{runsLastPicture()})) << "the run's last picture is no victory";
+    game_->signal(SIGTERM);
+    expectExitStatus(0);
+
+    std::filesystem::remove(dir_.path() / "run.ppm");
+    const auto window = openChallenge(code, savingTheRunsLastPicture());
+    ASSERT_NO_FATAL_FAILURE(waitForOpening(window, corridorWalls()));
+    focus(window);
+    press("Escape");
+    const Snapshot last = runsLastPicture();
+    ASSERT_GT(last.width, 0);
+    EXPECT_FALSE(showsVictory(View{last})) << "the run played on to its victory";
+    EXPECT_TRUE(cellIsBlack(View{last}, AbovePlayerStart)) << "the run's game had begun";
+    expectTheLevelPlayable(window);
+}
+
+// A challenge that does not hold, or a code that does not read, is refused before any window
+// with one line on stderr: status 1 for a run forged by one key or one beat's time, 2 for a
+// damaged code.
+TEST_F(ChallengeWindowTest, AForgedOrDamagedChallengeIsRefusedWithItsReasonAndNoWindow) {
+    const std::string forged = forgedRun("key");
+    std::string changed = forged;
+    changed[40] = changed[40] == 'A' ? 'B' : 'A';
+    const std::string damaged = "zarvok: This code is damaged or cut short: its check does not "
+                                "match.\n";
+    const struct {
+        const char* name;
+        std::string code;
+        int status;
+        std::string said; // the start of stderr, its one line
+    } cases[] = {
+        {"a key changed", forged, 1, "zarvok: This run does not hold: event 3 (key 37 at "},
+        {"a beat sooner", forgedRun("beat"), 1, "zarvok: This run does not hold: event 104 "},
+        {"a link to a forged run", "https://example.org/zarvok/#run=" + forged, 1,
+         "zarvok: This run does not hold: "},
+        {"a character changed", changed, 2, damaged},
+        {"four characters cut", forged.substr(0, forged.size() - 4), 2, damaged},
+        {"one character cut", forged.substr(0, forged.size() - 1), 2,
+         "zarvok: This code is cut short or damaged.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame({}, {"--open", c.code});
+        expectExitStatus(c.status);
+        const std::string said = stderrText();
+        EXPECT_TRUE(said.starts_with(c.said)) << said;
+        EXPECT_EQ(countOf(said, "\n"), 1u) << said;
+        EXPECT_EQ(stdoutText(), "");
+        EXPECT_FALSE(x_->findWindow(Caption, 0s).has_value());
+    }
+}
+
+// --share-run makes a code of a replay that verifies and ends in a victory (status 0), refuses
+// one that ends otherwise (1) and one it cannot read (2), each with the file named.
+TEST_F(ChallengeWindowTest, ShareRunsStatusesAreTheVictorysCodeOrTheReason) {
+    const std::filesystem::path replays =
+        std::filesystem::path(ZARVOK_SOURCE_DIR) / "tests" / "replays";
+    std::ofstream(dir_.path() / "damaged.txt", std::ios::binary) << "zarvok-replay 7\n";
+    const struct {
+        std::string replay;
+        int status;
+        std::string out; // the start of stdout
+        std::string err; // a part of stderr
+    } cases[] = {
+        {(replays / "victory-clocked.txt").string(), 0, "ZR1", ""},
+        {(replays / "defeat.txt").string(), 1, "", "defeat.txt: "},
+        {"damaged.txt", 2, "", "zarvok: "},
+        {"missing.txt", 2, "", "missing.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replay);
+        startGame({}, {"--share-run", c.replay});
+        expectExitStatus(c.status);
+        EXPECT_TRUE(stdoutText().starts_with(c.out)) << stdoutText();
+        EXPECT_NE(stderrText().find(c.err), std::string::npos) << stderrText();
+        EXPECT_EQ(countOf(stdoutText() + stderrText(), "\n"), 1u) << stdoutText() << stderrText();
+    }
+}
 
 struct NoDisplayCase {
     const char* name;

@@ -120,6 +120,7 @@ DESKTOP_ONLY_TESTS=(
     UnderOpenboxTest.TheWindowWithItsFrameIsPlacedInsideTheScreen
     'GameWithoutDisplayTest.*' 'Drivers/GameWithoutDisplayTest.*' 'GameOffscreenTest.*'
     'Sizes/ScaledWindowTest.*' 'Scales/ShownPictureTest.*' 'SixteenBitDisplayTest.*'
+    ChallengeWindowTest.TheRunEndsOnItsVictoryOrWhereEscStopsIt
     'WindowManagerTest.*' 'Keys/FullscreenTest.*'
 )
 WINE_FILTER="-$(IFS=:; echo "${DESKTOP_ONLY_TESTS[*]}")"

@@ -1,6 +1,6 @@
 // What only the Windows game meets, under Wine on a private Xvfb: a folder whose name is not
 // ASCII, the keys Windows sends as system keys while Alt is held, its MessageBox under a window
-// manager, and a replay that the desktop (Linux) game recorded.
+// manager, and a replay and challenges that the desktop (Linux) game made.
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +231,22 @@ class WindowsGameTest : public ::testing::Test {
         ASSERT_TRUE(xdotool(xvfb_->display(), {"windowfocus", "--sync", std::to_string(window)}));
     }
 
+    // In the corridor: the tank drives up to the corridor's foot and fires up it until the enemy
+    // falls; true once the panel says the game is over.
+    bool winInTheCorridor(XClient::WindowId window) {
+        if (!pressAndSee({"Return", "Up", "Up"}, tankStandsAbovePlayerStart(window))) return false;
+        bool won = false;
+        for (int shot = 0; shot < 4 && !won; ++shot)
+            won = pressAndSee({"space"}, [&] { return gameOverShows(window); });
+        return won;
+    }
+
+    // Esc until the program ends: it stops a game or a won game's countdown first, and counts
+    // only once a running handler is done.
+    bool endWithEscapes() {
+        return pollUntil([&] { return keys({"Escape"}) && game_->waitExit(500ms) == 0; }, Timeout);
+    }
+
     std::string stderrText() const {
         return withoutCarriageReturns(readFile(dir_.path() / "stderr.txt"));
     }
@@ -365,6 +381,51 @@ TEST_F(WindowsGameTest, AGameRecordedOnTheDesktopVerifiesOnWindows) {
     EXPECT_GT(std::stoi(summary[1]), 50) << "the timer beat between the keys";
 }
 
+// A challenge made on one platform opens on the other: a victory recorded in one's window gives
+// the same code on both, and the other opens it, says what to beat and shows the run.
+TEST_F(WindowsGameTest, AChallengeMadeOnEitherPlatformOpensOnTheOther) {
+    const std::string desktop = ZARVOK_DESKTOP_GAME_DIR "/zarvok";
+    const struct {
+        const char* folder;
+        fs::path data; // the recording platform's game folder
+        std::string recorder;
+        std::string opener;
+    } ways[] = {
+        {"Desktop", ZARVOK_DESKTOP_GAME_DIR, desktop, ZARVOK_BINARY},
+        {"Windows", ZARVOK_GAME_DIR, ZARVOK_BINARY, desktop},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string("made on ") + way.folder);
+        copyGame(way.folder, way.data);
+        writeLevels(corridor());
+        launch({"--record", "won.txt"}, way.recorder);
+        const auto played = waitForOpening();
+        focus(played);
+        ASSERT_TRUE(winInTheCorridor(played)) << "no victory; stderr:\n" << stderrText();
+        ASSERT_TRUE(endWithEscapes()) << stderrText();
+
+        std::string codes[2];
+        for (int i = 0; i < 2; ++i) {
+            launch({"--share-run", "won.txt"}, i == 0 ? way.recorder : way.opener);
+            ASSERT_EQ(game_->waitExit(Timeout), 0) << stderrText();
+            codes[i] = stdoutText();
+            ASSERT_TRUE(codes[i].starts_with("ZR1") && codes[i].ends_with("\n")) << codes[i];
+            codes[i].pop_back();
+        }
+        EXPECT_EQ(codes[1], codes[0]) << "the other platform's code of the same replay";
+
+        launch({"--open", codes[0]}, way.opener);
+        const auto shown = waitForOpening();
+        focus(shown);
+        EXPECT_TRUE(std::regex_match(stdoutText(), std::regex("Beat \\d+ seconds\n")))
+            << stdoutText();
+        EXPECT_TRUE(pollUntil([&] { return tankIn(shown, AbovePlayerStart); }, Timeout))
+            << "the run's tank did not drive up; stderr:\n"
+            << stderrText();
+        EXPECT_TRUE(endWithEscapes()) << stderrText();
+    }
+}
+
 // Where the desktop says only on stderr which file it missed and where, Windows says it in the
 // box too (and to the debugger's output, which Wine does not show): the line names the folder as
 // Windows does, in UTF-8 whatever its letters.
@@ -495,13 +556,7 @@ TEST_F(WineUnderOpenboxTest, TheFailingIdleResetShowsOneBoxPerFailureUntilTheFil
     start(corridor());
     const auto window = waitForOpening();
     focus(window);
-    // The tank drives up to the corridor's foot and fires up it until the enemy falls.
-    ASSERT_TRUE(pressAndSee({"Return", "Up", "Up"}, tankStandsAbovePlayerStart(window)))
-        << stderrText();
-    bool won = false;
-    for (int shot = 0; shot < 4 && !won; ++shot)
-        won = pressAndSee({"space"}, [&] { return gameOverShows(window); });
-    ASSERT_TRUE(won) << "no victory; stderr:\n" << stderrText();
+    ASSERT_TRUE(winInTheCorridor(window)) << "no victory; stderr:\n" << stderrText();
     removeLevels();
     constexpr std::size_t Rounds = 3;
     for (std::size_t round = 1; round <= Rounds; ++round) {
@@ -513,8 +568,7 @@ TEST_F(WineUnderOpenboxTest, TheFailingIdleResetShowsOneBoxPerFailureUntilTheFil
         waitUntilClosed(box);
     }
     // Esc counts once the reset has switched the timer off.
-    EXPECT_TRUE(pollUntil([&] { return keys({"Escape"}) && game_->waitExit(500ms) == 0; }, Timeout))
-        << stderrText();
+    EXPECT_TRUE(endWithEscapes()) << stderrText();
     EXPECT_EQ(levelsFileErrors(), Rounds) << stderrText();
 }
 

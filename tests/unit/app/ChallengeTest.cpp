@@ -152,6 +152,9 @@ TEST_F(Challenges, ShareRunSaysWhyAndEndsWithItsStatus) {
     };
     const Case cases[] = {
         {Replays / "victory-clocked.txt", 0, "ZR1"},
+        // Recorded in the window: the victory's time of day, read after the explosion's pacing
+        // delays, is 5 seconds after the start's where the events give 2.9.
+        {Replays / "victory-window.txt", 0, "ZR1"},
         {Replays / "defeat.txt", ChallengeRefusedStatus, "does not end in a victory"},
         {Replays / "victory.txt", ChallengeRefusedStatus, "its clock does not agree"},
         {Replays / "version-1" / "victory.txt", ChallengeRefusedStatus, "its clock does not"},
