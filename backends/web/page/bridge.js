@@ -53,6 +53,12 @@ export function createBridge(events) {
     Module.ccall('zarvok_check_levels_file', null, ['string', 'string'], [shownName, path]);
   }
 
+  // The challenge's code handed to the game, which checks its run and answers through
+  // challengeHolds or challengeRefused.
+  function openRun(code) {
+    Module.ccall('zarvok_open_run', null, ['string'], [code]);
+  }
+
   function readFile(path) {
     return Module.FS.readFile(path);
   }
@@ -123,6 +129,11 @@ export function createBridge(events) {
       setUnsaved: (changed) => page.editor.setUnsaved(changed),
       keepLevels: (bytes) => page.editor.keepLevels(bytes),
       touchShown: () => page.touch.isShown(),
+      openChallenge: () => page.challenge.open(),
+      challengeHolds: (seconds, line, levelsBytes) => page.challenge.holds(seconds, line, levelsBytes),
+      challengeRefused: (reason) => page.challenge.refused(reason),
+      offerRun: (victory, seconds, code, refusal) => page.challenge.offerRun({ victory, seconds, code, refusal }),
+      showWatching: (watching) => page.challenge.showWatching(watching),
     };
   }
 
@@ -138,6 +149,7 @@ export function createBridge(events) {
     gamepadRemoved,
     levelsFileName,
     checkLevelsFile,
+    openRun,
     readFile,
     writeFile,
     answerGame,
