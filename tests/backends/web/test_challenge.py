@@ -55,11 +55,14 @@ return {
 """
 
 
-# The panel's outcomes as the page reads them for screen readers, each kept as it is shown.
-WATCH_OUTCOMES = """
-window.outcomes = [];
-new MutationObserver(() => window.outcomes.push(document.getElementById('spokenOutcome').textContent))
-  .observe(document.getElementById('spokenOutcome'), {childList: true, characterData: true, subtree: true});
+# Every line of text the game draws from now on, kept in window.drawnTexts.
+WATCH_TEXTS = """
+window.drawnTexts = [];
+const render = Module.zarvok.renderText;
+Module.zarvok.renderText = (text, pixels, bold) => {
+  window.drawnTexts.push(text);
+  return render(text, pixels, bold);
+};
 """
 
 
@@ -114,16 +117,14 @@ class ChallengeChecks:
         ended = self.driver.find_element(By.ID, 'ended')
         self.assertTrue(poll(lambda: ended.is_displayed() or stop(), 20), 'the game did not end')
 
-    def watch_outcomes(self):
-        """From now on, every outcome the panel shows is kept in window.outcomes."""
-        self.driver.execute_script(WATCH_OUTCOMES)
+    def watch_texts(self):
+        self.driver.execute_script(WATCH_TEXTS)
 
     def watched_the_victory(self):
         """Watches the run to its end: the panel showed its victory on the way."""
         self.wait_for_challenge('the watching', lambda c: c['watch'] == 'Stop watching')
         self.wait_for_challenge('the end of the run', lambda c: c['watch'] == 'Watch the run')
-        outcomes = self.driver.execute_script('return window.outcomes;')
-        self.assertTrue(any('Victory !' in outcome for outcome in outcomes), outcomes)
+        self.assertIn('Victory !', self.driver.execute_script('return window.drawnTexts;'))
 
     def shared_link(self, share):
         """Shares the ended game's run: the link copied."""
@@ -151,7 +152,7 @@ class ChallengePageTest(test_page.PageTest, ChallengeChecks):
         self.assertIn('challenge', self.challenge()['levels'])
         self.assertIsNone(self.error_box())
         # The run plays on the canvas at its pace to its victory, then its level waits for Enter.
-        self.watch_outcomes()
+        self.watch_texts()
         self.driver.find_element(By.ID, 'watchRun').click()
         self.watched_the_victory()
         # Esc ends a watching before the run's end; the page's button does too.
@@ -267,7 +268,7 @@ class PhoneChallengeTest(test_touch.TouchPageTest, ChallengeChecks):
         self.driver.get(link)
         self.wait_for_challenge('the challenge', lambda c: c['shown'] and c['line'].startswith('Beat '))
         # Watching and the level, by touch: the run plays, then Start starts the level.
-        self.watch_outcomes()
+        self.watch_texts()
         self.tap_element('watchRun')
         self.watched_the_victory()
         self.assertEqual(self.console_errors(), [])
@@ -278,6 +279,14 @@ class PhoneChallengeTest(test_touch.TouchPageTest, ChallengeChecks):
             'return [box.left + box.width / 2, box.top + box.height / 2];', element_id)
         self.touches('touchStart', {0: {'x': x, 'y': y}})
         self.touches('touchEnd', {})
+
+
+def load_tests(loader, _tests, _pattern):
+    """The tests of this file alone: the classes it builds on keep their own."""
+    suite = unittest.TestSuite()
+    for case in (ChallengePageTest, PhoneChallengeTest):
+        suite.addTests(case(name) for name in loader.getTestCaseNames(case) if name in vars(case))
+    return suite
 
 
 if __name__ == '__main__':
