@@ -1,7 +1,9 @@
 #include "app/Challenge.h"
 
+#include "app/Game.h"
 #include "app/ReplayCheck.h"
 #include "core/files/ShareCode.h"
+#include "core/replay/ReplayPlayback.h"
 #include "levels/LevelsFileName.h"
 #include "levels/LevelsShareCode.h"
 
@@ -14,6 +16,12 @@ namespace {
 ChallengeMaking refusedMaking(std::string why) {
     ChallengeMaking making;
     making.status = ChallengeRefusedStatus;
+    making.refusal = std::move(why);
+    return making;
+}
+
+// A victory that cannot be shared: the making keeps its seconds and says why.
+ChallengeMaking wonButRefused(ChallengeMaking making, std::string why) {
     making.refusal = std::move(why);
     return making;
 }
@@ -73,32 +81,45 @@ ChallengeMaking makeChallenge(const Replay& replay, const DrawingServices& drawi
     const ReplayCheck check = checkReplay(replay, drawing);
     if (check.status != 0) return refusedMaking("The replay does not verify: " + check.differs);
     if (!check.victory) return refusedMaking("The replay does not end in a victory.");
+    ChallengeMaking making = refusedMaking({});
+    making.victory = true;
+    making.seconds = check.victory->seconds;
     const std::optional<std::vector<std::uint8_t>> file = levelsFileRead(replay);
-    if (!file) return refusedMaking("The replay's levels file changed while it was played.");
+    if (!file)
+        return wonButRefused(making, "The replay's levels file changed while it was played.");
     SharedRun run;
     std::optional<std::vector<std::uint8_t>> payload = levelsPayloadOf(*file, check.victory->level);
     if (!payload)
-        return refusedMaking("The level cannot be shared: its enemy fire threshold cannot be "
-                             "written in a code.");
+        return wonButRefused(making, "The level cannot be shared: its enemy fire threshold cannot "
+                                     "be written in a code.");
     run.levelPayload = std::move(*payload);
     run.levelsFile = readLevelsPayload(run.levelPayload).file;
     run.replay = challengeSteps(replay, *check.victory, run.levelsFile);
     const RunPacking packing = packRun(run);
     if (!packing.refusal.empty())
-        return refusedMaking("The run cannot be shared: " + packing.refusal + ".");
-    ChallengeMaking making;
-    making.code = writeShareCode({ShareKind::Run, RunShareVersion, packing.payload});
-    if (making.code.size() > MaxShareCodeLength)
-        return refusedMaking("The run is too long to share: its code would take " +
-                             std::to_string(making.code.size()) + " characters of at most " +
-                             std::to_string(MaxShareCodeLength) + ".");
+        return wonButRefused(making, "The run cannot be shared: " + packing.refusal + ".");
+    const std::string code = writeShareCode({ShareKind::Run, RunShareVersion, packing.payload});
+    if (code.size() > MaxShareCodeLength)
+        return wonButRefused(making, "The run is too long to share: its code would take " +
+                                         std::to_string(code.size()) + " characters of at most " +
+                                         std::to_string(MaxShareCodeLength) + ".");
     // The code is offered only when it plays back to the same victory.
-    const ChallengeReading back = readChallenge(making.code, drawing);
+    const ChallengeReading back = readChallenge(code, drawing);
     if (back.status != 0 || back.seconds != check.victory->seconds)
-        return refusedMaking("The run cannot be shared: it does not play the same on its level "
-                             "alone.");
-    making.seconds = back.seconds;
+        return wonButRefused(making, "The run cannot be shared: it does not play the same on its "
+                                     "level alone.");
+    making.code = code;
+    making.status = 0;
     return making;
+}
+
+void watchRun(const Replay& run, FormLoop& loop, const BackendServices& services) {
+    ReplayPlayback playback(run.version);
+    PlaybackSound sound(services.sound, playback);
+    const std::unique_ptr<TForm> form = createGame(PlatformServices{
+        BackendServices{services, sound, playback, playback, playback}, loop, loop});
+    loop.runReplay(
+        *form, run, [&](std::size_t step) { playback.startStep(run.steps[step]); }, false);
 }
 
 ChallengeReading readChallenge(std::string_view codeOrLink, const DrawingServices& drawing) {

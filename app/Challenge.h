@@ -4,6 +4,7 @@
 // seconds are never read from it: they are the panel's at the victory of the run played back.
 // Works on strings and bytes alone, so that the page links it too.
 #include "app/RunShareCode.h"
+#include "core/loop/FormLoop.h"
 #include "core/replay/Replay.h"
 #include "core/services/Services.h"
 
@@ -20,6 +21,7 @@ inline constexpr int ChallengeUnreadableStatus = 2;
 
 struct ChallengeMaking {
     std::string code;
+    bool victory = false; // the replay verified and its last game was won, after seconds
     std::int32_t seconds = 0;
     int status = 0;      // 0, or ChallengeRefusedStatus with refusal
     std::string refusal; // one sentence
@@ -38,6 +40,10 @@ struct ChallengeReading {
 
 // Reads a challenge code, or a link with #run=CODE, and checks its run.
 ChallengeReading readChallenge(std::string_view codeOrLink, const DrawingServices& drawing);
+
+// Shows a challenge's run in the loop's window at its pace, answered from the run; Esc ends it
+// (FormLoop::runReplay, which returns once the run is over).
+void watchRun(const Replay& run, FormLoop& loop, const BackendServices& services);
 
 // What the player is challenged to: "Beat N seconds".
 std::string challengeLine(std::int32_t seconds);

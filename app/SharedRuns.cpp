@@ -1,13 +1,9 @@
 #include "app/SharedRuns.h"
 
 #include "app/Challenge.h"
-#include "app/Game.h"
 #include "app/Session.h"
 #include "app/SharedLevels.h"
 #include "core/files/ShareCode.h"
-#include "core/replay/ReplayPlayback.h"
-
-#include <memory>
 
 namespace zarvok {
 
@@ -15,16 +11,6 @@ namespace {
 
 bool opensChallenge(const CommandLine& command) {
     return command.openCode && shareKindOf(*command.openCode) == ShareKind::Run;
-}
-
-// The challenge's run in the window at its pace, answered from the run.
-void watchRun(const Replay& run, FormLoop& loop, const BackendServices& services) {
-    ReplayPlayback playback(run.version);
-    PlaybackSound sound(services.sound, playback);
-    const std::unique_ptr<TForm> form = createGame(PlatformServices{
-        BackendServices{services, sound, playback, playback, playback}, loop, loop});
-    loop.runReplay(
-        *form, run, [&](std::size_t step) { playback.startStep(run.steps[step]); }, false);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ enum class PageEvent {
     Controls = 6, // values[0] events the page's controls queued (PageControls)
     Edit = 7,     // the player asks for the level editor
     Drag = 8,     // values as for Mouse: the pointer moved with that button held
+    Watch = 9,    // the player asks to watch the run of the challenge the page opened
 };
 
 // The keys the page's own controls give: its touch controls and the gamepads it polls. The page

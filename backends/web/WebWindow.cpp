@@ -84,6 +84,10 @@ void WebWindow::takeEvents(EventSink& sink) {
             edit_ = true;
             sink.post(FormEvent{FormEvent::Kind::Close});
             break;
+        case PageEvent::Watch:
+            watch_ = true;
+            sink.post(FormEvent{FormEvent::Kind::Close});
+            break;
         }
     }
 }
@@ -159,6 +163,12 @@ bool WebWindow::takeRestart() {
 bool WebWindow::takeEditRequest() {
     const bool asked = edit_;
     edit_ = false;
+    return asked;
+}
+
+bool WebWindow::takeWatchRequest() {
+    const bool asked = watch_;
+    watch_ = false;
     return asked;
 }
 

@@ -10,8 +10,8 @@ namespace zarvok {
 
 // The page as the form's window (its loop is the core's FormLoop): the page's queued events,
 // translated; the picture copied to the page's canvas; the page's error box. The page may also
-// ask for a new game (Play again, or a levels file given to it) or for the level editor: either
-// ends the running form.
+// ask for a new game (Play again, or a levels file given to it), for the level editor or to watch
+// its challenge's run: each ends the running form.
 class WebWindow final : public WindowBackend {
   public:
     void openWindow(const TForm& form) override;
@@ -33,6 +33,9 @@ class WebWindow final : public WindowBackend {
     // Whether the page asked for the level editor; take: the request is taken.
     bool editRequested() const { return edit_; }
     bool takeEditRequest();
+    // Whether the page asked to watch its challenge's run; take: the request is taken.
+    bool watchRequested() const { return watch_; }
+    bool takeWatchRequest();
     // Shows that the game has ended and waits until the page asks for a new one or the editor.
     void waitForRestart();
     Clipboard& clipboard() override { return clipboard_; }
@@ -47,6 +50,7 @@ class WebWindow final : public WindowBackend {
     int pictureHeight_ = 0;
     bool restart_ = false;
     bool edit_ = false;
+    bool watch_ = false;
     std::vector<std::uint8_t> rgba_; // the picture as last shown, in the canvas's RGBA
     WebClipboard clipboard_;
 };

@@ -2,9 +2,11 @@
 // recording every game; when a game ends, the page offers its replay as a download and a new
 // game, and a levels file given to the page starts one at once. The page's "Edit levels" runs
 // the level editor in the same loop, on the levels file the game plays.
+// A challenge the page opened (#run=) is checked before the first game and watched in the loop.
 #include "app/Session.h"
 #include "backends/web/PageBridge.h"
 #include "backends/web/WebClipboard.h"
+#include "backends/web/PageChallenge.h"
 #include "backends/web/WebPictures.h"
 #include "backends/web/WebSound.h"
 #include "backends/web/WebText.h"
@@ -56,6 +58,7 @@ std::string playRecordedGame(zarvok::WebWindow& window, PageServices& page) {
     }
     page.sound.stop();
     page.sound.stayAwake(false); // the game has ended: the screen may sleep
+    zarvok::offerVictory(replay, page.game);
     return offeredReplayText(replay);
 }
 
@@ -121,6 +124,7 @@ int main() {
     // The game reads its files from the folder it starts in.
     if (chdir(ZARVOK_PAGE_FOLDER) != 0) return 1;
     zarvok_restore_levels();
+    zarvok_open_challenge();
     zarvok::WebWindow window;
     PageServices page;
     for (;;) {
@@ -130,8 +134,14 @@ int main() {
             window.takeRestart();
             continue;
         }
+        if (window.takeWatchRequest()) {
+            zarvok::watchOpenedRun(window, page.game);
+            window.takeRestart();
+            continue;
+        }
         const std::string replay = playRecordedGame(window, page);
         if (!replay.empty()) zarvok_offer_replay(replay.data(), replay.size());
-        if (!window.takeRestart() && !window.editRequested()) window.waitForRestart();
+        if (!window.takeRestart() && !window.editRequested() && !window.watchRequested())
+            window.waitForRestart();
     }
 }

@@ -56,11 +56,12 @@ if printf '%s\n' $files | xargs awk '
         return -1
     }
     # What a backend may take from the game: its entry and the name of the levels file, and for the
-    # page the levels check and the reader of level codes, which opens its links.
+    # page the levels check, the reader of level codes, which opens its links, and the challenges
+    # it opens and offers.
     function backend_may_include(backend, target) {
         if (target ~ /^app\/(Game|CommandLine|Session)\.h$/) return 1
         if (target == "levels/LevelsFileName.h") return 1
-        return backend == "web" && target ~ /^levels\/(LevelsFileCheck|LevelsShareCode)\.h$/
+        return backend == "web" && (target ~ /^levels\/(LevelsFileCheck|LevelsShareCode)\.h$/ || target == "app/Challenge.h")
     }
     function fault(reason) { print FILENAME ":" FNR ": " reason; broken++ }
     FNR == 1 {

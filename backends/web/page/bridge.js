@@ -61,6 +61,12 @@ export function createBridge(events) {
     return codeRead || { refusal: 'The page could not read the code.' };
   }
 
+  // The challenge's code handed to the game, which checks its run and answers through
+  // challengeHolds or challengeRefused.
+  function openRun(code) {
+    Module.ccall('zarvok_open_run', null, ['string'], [code]);
+  }
+
   function readFile(path) {
     return Module.FS.readFile(path);
   }
@@ -145,6 +151,11 @@ export function createBridge(events) {
       levelCodeRead: (bytes, refusal) => {
         codeRead = refusal ? { refusal } : { bytes };
       },
+      openChallenge: () => page.challenge.open(),
+      challengeHolds: (seconds, line, levelsBytes) => page.challenge.holds(seconds, line, levelsBytes),
+      challengeRefused: (reason) => page.challenge.refused(reason),
+      offerRun: (victory, seconds, code, refusal) => page.challenge.offerRun({ victory, seconds, code, refusal }),
+      showWatching: (watching) => page.challenge.showWatching(watching),
     };
   }
 
@@ -161,6 +172,7 @@ export function createBridge(events) {
     levelsFileName,
     checkLevelsFile,
     readLevelCode,
+    openRun,
     readFile,
     writeFile,
     answerGame,

@@ -4,6 +4,7 @@
 // The codes the game reads (PageEvent, PageEvents.h).
 export const EventCode = {
   key: 1, mouse: 2, deactivate: 3, resize: 4, restart: 5, controls: 6, edit: 7, drag: 8,
+  watch: 9,
 };
 
 // Each event is { type, a, b, c, d, e }: its EventCode name and up to five values. clock: the

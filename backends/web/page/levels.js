@@ -199,6 +199,13 @@ export function createLevels({ bridge, box, ended, levelsCheck }) {
     ended.restart();
   }
 
+  // A levels file played for this visit alone (a challenge's level), written before the game
+  // reads it: nothing is kept in the browser, and the player's own file stays kept as it was.
+  function playForThisVisit(name, bytes) {
+    bridge.writeFile(bridge.levelsFileName(), bytes);
+    showName(name);
+  }
+
   // ---- For the level editor ----
   // The levels file as it is now, under the name the player knows ({ name, bytes }), or null
   // where there is none.
@@ -255,6 +262,7 @@ export function createLevels({ bridge, box, ended, levelsCheck }) {
   return {
     restore,
     play,
+    playForThisVisit,
     current,
     write,
     keepSaved,

@@ -5,10 +5,14 @@
 // what is pasted or given to the field goes to the editor's Ctrl+V instead. Out: the editor's
 // Ctrl+C, on the browser's clipboard, or on a touch screen the system's share sheet.
 
-// The parameters of an address's '#' part ("#level=CODE&x=y"), or null when it has no level.
-export function levelInHash(hash) {
+// A parameter of an address's '#' part ("#level=CODE&x=y"), or null when it has none.
+export function hashParameter(hash, name) {
   const parameters = new URLSearchParams(String(hash || '').replace(/^#/, ''));
-  return parameters.has('level') ? parameters.get('level') : null;
+  return parameters.has(name) ? parameters.get(name) : null;
+}
+
+export function levelInHash(hash) {
+  return hashParameter(hash, 'level');
 }
 
 // The page's address without its '#' part: where the editor's shared links lead.
@@ -17,8 +21,9 @@ export function addressWithoutHash(href) {
   return at < 0 ? href : href.slice(0, at);
 }
 
+// The page's words for a level or run link it cannot play, with the game's reason.
 export function damagedLinkMessage(refusal) {
-  return 'This shared link is damaged. ' + refusal;
+  return 'This shared link is damaged: ' + refusal + ' The page plays its own levels.';
 }
 
 // More than any link holds: the reader refuses it as too long without this much more text.

@@ -3,6 +3,7 @@
 // bridge made, and before the page's files load.
 import { keepScreenOn } from './awake.js';
 import { createBridge } from './bridge.js';
+import { createChallenge } from './challenge.js';
 import { createErrorBox } from './box.js';
 import { watchControllers } from './controllers.js';
 import { createPanelReader, createTextRenderer, pictureRgba } from './drawing.js';
@@ -45,9 +46,10 @@ const levels = createLevels({ bridge, box, ended, levelsCheck });
 const editor = createEditorPanel({ bridge, events, levels, touch, ended, picture });
 const links = createLevelLinks({ bridge, levels, box, editor, events, touch });
 listenToKeys({ events, box, ended, editor, sound, touch });
+const challenge = createChallenge({ bridge, events, box, ended, levels, editor, picture });
 foldFooter();
 bridge.answerGame({
   box, picture, text: createTextRenderer(), panel: createPanelReader(), pictureRgba, sound, ended,
-  levels, levelsCheck, editor, touch, links, awake: keepScreenOn(),
+  levels, levelsCheck, editor, touch, links, awake: keepScreenOn(), challenge,
 });
 picture.focus();

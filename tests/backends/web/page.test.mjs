@@ -20,6 +20,8 @@ const {
 } = await import(pageModule('levels.js'));
 const { CheckStatus, levelsCheckReport } = await import(pageModule('levelsCheck.js'));
 const { panelSays } = await import(pageModule('drawing.js'));
+const { MaxRunLinkLength, runCodeOf, runLink, beatenLine } = await import(pageModule('challenge.js'));
+const { damagedLinkMessage } = await import(pageModule('links.js'));
 const {
   MaxSeparateAreas, gatherArea, toolkitButton, heldButton, keptSetting, keepSetting,
 } = await import(pageModule('picture.js'));
@@ -560,4 +562,34 @@ test("the panel's lines say the level, the lives and the outcome the two lines a
   // A new game clears the outcome; lines elsewhere that look alike change nothing.
   assert.deepStrictEqual(read([...panel('Live: 1', 'Game over.', 'Victory !'), ...panel('Live: 3', '', ''),
     'Game over.', '< Level 2 of 9 >']), { outcome: '', lives: 'Live: 3', level: 'Level: 4' });
+});
+
+test("a link's run code: alone or among other parameters, decoded, cut at a link's length", () => {
+  const cases = [
+    ['#run=ZR1abc', 'ZR1abc'],
+    ['#from=chat&run=ZR1abc&x=1', 'ZR1abc'],
+    ['run=ZR1-_', 'ZR1-_'],
+    ['#run=ZR1%41b', 'ZR1Ab'],
+    ['#run=ZR1%zz', 'ZR1%zz'], // left as it is: the game names the character no code has
+    ['#run=', ''],
+    ['#level=ZL1abc', null],
+    ['#xrun=ZR1abc', null],
+    ['', null],
+    [undefined, null],
+  ];
+  for (const [hash, code] of cases) assert.strictEqual(runCodeOf(hash), code, String(hash));
+  assert.strictEqual(runCodeOf('#run=' + 'A'.repeat(3 * MaxRunLinkLength)).length, MaxRunLinkLength);
+});
+
+test("a run's link is the page's address without its hash; a victory beats only fewer seconds", () => {
+  assert.strictEqual(runLink('https://example.org/zarvok/#run=OLD&x', 'ZR1new'),
+    'https://example.org/zarvok/#run=ZR1new');
+  assert.strictEqual(runLink('http://127.0.0.1:8000/games/zarvok/?v=2', 'ZR1a'),
+    'http://127.0.0.1:8000/games/zarvok/?v=2#run=ZR1a');
+  assert.strictEqual(beatenLine(3, 2), 'You beat it: 2 seconds');
+  assert.strictEqual(beatenLine(3, 0), 'You beat it: 0 seconds');
+  assert.strictEqual(beatenLine(3, 3), null);
+  assert.strictEqual(beatenLine(3, 7), null);
+  assert.strictEqual(damagedLinkMessage('This is not a Zarvok! code.'),
+    'This shared link is damaged: This is not a Zarvok! code. The page plays its own levels.');
 });

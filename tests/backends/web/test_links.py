@@ -92,8 +92,8 @@ class LinkPageTest(LinkPage):
     def test_a_damaged_link_says_why_and_the_page_plays_its_own_levels(self):
         self.open_at('#level=' + damaged(share_code(SHARED_LEVEL)))
         self.assertTrue(poll(lambda: self.box_text() is not None, 20), 'no box')
-        self.assertEqual(self.box_text(), 'This shared link is damaged. This code is damaged or '
-                         'cut short: its check does not match.')
+        self.assertEqual(self.box_text(), 'This shared link is damaged: This code is damaged or '
+                         'cut short: its check does not match. The page plays its own levels.')
         self.element('errorBox').find_element(By.TAG_NAME, 'button').click()
         self.level_shows(self.walls, 'the shipped level 1')
 

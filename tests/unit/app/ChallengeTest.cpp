@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace zarvok::test {
@@ -194,6 +195,28 @@ TEST_F(Challenges, ThePageAddressMakesALinkAndOpenDispatchesOnTheKind) {
     std::ostringstream said;
     EXPECT_EQ(runWithoutWindow(command, headlessMedia(), said, err), std::nullopt);
     EXPECT_EQ(said.str(), "Beat 3 seconds\n");
+}
+
+// The page's tests open these forged codes: each must still be refused with its reason.
+TEST_F(Challenges, ThePagesForgedRunsAreRefusedWithTheirReasons) {
+    std::ifstream fixture(fs::path(ZARVOK_SOURCE_DIR_PATH) / "tests" / "backends" / "web" /
+                          "forged-runs.tsv");
+    ASSERT_TRUE(fixture);
+    std::string line;
+    int forgeries = 0;
+    while (std::getline(fixture, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t code = line.find('\t') + 1;
+        const std::size_t reason = line.find('\t', code) + 1;
+        ASSERT_GT(reason, code) << line;
+        SCOPED_TRACE(line.substr(0, code - 1));
+        const ChallengeReading reading =
+            readChallenge(line.substr(code, reason - 1 - code), headlessMedia());
+        EXPECT_EQ(reading.status, ChallengeRefusedStatus);
+        EXPECT_EQ(reading.refusal, line.substr(reason));
+        ++forgeries;
+    }
+    EXPECT_EQ(forgeries, 3);
 }
 
 } // namespace
