@@ -349,6 +349,10 @@ int FormLoop::runReplay(TForm& form, const Replay& replay,
         runFormHandler(step.event);
     }
     if (!holdLastPicture) {
+        // A replay that ended by itself keeps its last picture (a challenge's victory) on show a
+        // moment before the window goes on to another form; Esc goes on at once.
+        if (!finished() && !replay.steps.empty())
+            waitUntil(replay.steps.back().atMs + ReplayEndShownMs);
         backend_.loopEnded(form);
         return 0;
     }

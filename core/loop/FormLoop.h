@@ -23,6 +23,9 @@ namespace zarvok {
 class ReplayRecorder;
 struct Replay;
 
+// How long a replay that goes on to another form keeps its last picture on show.
+inline constexpr std::uint64_t ReplayEndShownMs = 2000;
+
 class FormLoop final : public FramePresenter, public ErrorReporter, private EventSink {
   public:
     explicit FormLoop(WindowBackend& backend);
@@ -63,9 +66,10 @@ class FormLoop final : public FramePresenter, public ErrorReporter, private Even
     // but Esc and the close button end it. The form's services must answer from the replay.
     // beforeStep runs before each recorded handler (to hand its recorded answers to the
     // services).
-    // With holdLastPicture false it returns once the replay is over, for the window to go on to
-    // another form; replayLeftWindowOpen() then says whether it ended by itself or by Esc, not by
-    // the window's closing or the program's end.
+    // With holdLastPicture false it returns once the replay is over and its last picture has
+    // been shown ReplayEndShownMs (Esc cuts that short), for the window to go on to another form;
+    // replayLeftWindowOpen() then says whether it ended by itself or by Esc, not by the window's
+    // closing or the program's end.
     int runReplay(TForm& form, const Replay& replay,
                   const std::function<void(std::size_t step)>& beforeStep,
                   bool holdLastPicture = true);

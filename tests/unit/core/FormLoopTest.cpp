@@ -237,6 +237,28 @@ TEST_F(FormLoopTest, ARecordingHasEveryHandlerWithItsTimeAndErrors) {
     EXPECT_TRUE(steps[2].picture.has_value());
 }
 
+// A replay that goes on to another form (a challenge's run, then its level) keeps its last
+// picture on show a moment before the loop returns; Esc returns at once.
+TEST_F(FormLoopTest, AReplayThatGoesOnShowsItsLastPictureAMomentUnlessEscCutsItShort) {
+    Replay replay;
+    replay.steps.resize(2);
+    replay.steps[0].event = FormEvent{FormEvent::Kind::Create};
+    replay.steps[1].event = FormEvent{FormEvent::Kind::Paint};
+    replay.steps[1].atMs = 40;
+    const auto noAnswers = [](std::size_t) {};
+    loop.runReplay(form, replay, noAnswers, false);
+    EXPECT_EQ(window.elapsedMs(), 40 + ReplayEndShownMs);
+    EXPECT_TRUE(loop.replayLeftWindowOpen());
+
+    ScriptedWindow escaped;
+    FormLoop escapedLoop{escaped};
+    LoggingForm escapedForm{escaped, escapedLoop};
+    escaped.at(500, keyEvent(vk::Escape));
+    escapedLoop.runReplay(escapedForm, replay, noAnswers, false);
+    EXPECT_EQ(escaped.elapsedMs(), 500u);
+    EXPECT_TRUE(escapedLoop.replayLeftWindowOpen());
+}
+
 // A drag is input as a click is: it reaches the form's FormMouseMove in its turn, and waits for
 // an open box to close.
 TEST_F(FormLoopTest, ADragRunsTheFormsMouseMoveInTurnAndWaitsForABox) {
