@@ -3,18 +3,18 @@
 // bridge made, and before the page's files load.
 import { keepScreenOn } from './awake.js';
 import { createBridge } from './bridge.js';
-import { createChallenge } from './challenge.js';
+import { createChallenge } from './sharing/challenge.js';
 import { createErrorBox } from './box.js';
 import { watchControllers } from './controllers.js';
 import { createPanelReader, createTextRenderer, pictureRgba } from './drawing.js';
 import { createEditorPanel } from './editor.js';
 import { createEndOfGame } from './ended.js';
-import { createEventQueue } from './events.js';
-import { createFrameClock } from './frames.js';
+import { createEventQueue } from './loop/events.js';
+import { createFrameClock } from './loop/frames.js';
 import { listenToKeys } from './keys.js';
 import { createLevels } from './levels.js';
 import { createLevelsCheck } from './levelsCheck.js';
-import { createLevelLinks } from './links.js';
+import { createLevelLinks } from './sharing/links.js';
 import { watchLoading } from './loading.js';
 import { createPicture } from './picture.js';
 import { createSound } from './sound.js';

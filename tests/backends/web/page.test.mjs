@@ -12,16 +12,16 @@ if (!PageModules) {
 }
 const pageModule = (name) => pathToFileURL(path.join(PageModules, name)).href;
 const { padReading, sameReading, idleReading } = await import(pageModule('controllers.js'));
-const { EventCode, createEventQueue } = await import(pageModule('events.js'));
-const { createFrameClock } = await import(pageModule('frames.js'));
+const { EventCode, createEventQueue } = await import(pageModule('loop/events.js'));
+const { createFrameClock } = await import(pageModule('loop/frames.js'));
 const { virtualKey, keyShift, KeyShift, keptByPageControl } = await import(pageModule('keys.js'));
 const {
   MaxLevelsFileBytes, levelsFileProblem, levelsFileMessage, storedLevels, levelsFromStore,
 } = await import(pageModule('levels.js'));
 const { CheckStatus, levelsCheckReport } = await import(pageModule('levelsCheck.js'));
 const { panelSays } = await import(pageModule('drawing.js'));
-const { MaxRunLinkLength, runCodeOf, runLink, beatenLine } = await import(pageModule('challenge.js'));
-const { damagedLinkMessage } = await import(pageModule('links.js'));
+const { MaxRunLinkLength, runCodeOf, runLink, beatenLine } = await import(pageModule('sharing/challenge.js'));
+const { damagedLinkMessage } = await import(pageModule('sharing/links.js'));
 const {
   MaxSeparateAreas, gatherArea, toolkitButton, heldButton, keptSetting, keepSetting,
 } = await import(pageModule('picture.js'));
