@@ -37,7 +37,9 @@ class ShareBitWriter {
 
 class ShareBitReader {
   public:
+    // Reads bytes where they are: they must outlive the reader (a temporary may not be given).
     explicit ShareBitReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    explicit ShareBitReader(std::vector<std::uint8_t>&&) = delete;
     std::uint32_t read(int bits);
     // A number as writeNumber writes it; more than ShareNumberMaxGroups groups, or a value
     // beyond 32 bits, counts as running short.

@@ -77,7 +77,8 @@ TEST(ShareBits, ReadingPastTheEndOrAnEndlessNumberFails) {
     EXPECT_TRUE(shortOne.failed());
     EXPECT_FALSE(shortOne.endsCleanly());
     // Bits left that are not zero are not a clean end.
-    ShareBitReader leftover(Bytes{0x81});
+    const Bytes oneAndMore{0x81};
+    ShareBitReader leftover(oneAndMore);
     leftover.read(1);
     EXPECT_FALSE(leftover.endsCleanly());
 }
