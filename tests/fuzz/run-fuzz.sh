@@ -24,13 +24,17 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build "$build" -j"$(nproc)" --target zarvok_levels_fuzzer zarvok_replay_fuzzer \
     zarvok_share_code_fuzzer zarvok_run_code_fuzzer
 
-# fresh_corpus NAME SOURCE...: a new copy of the seed files in $build/NAME, printed.
+# fresh_corpus NAME SOURCE...: a new copy of the seed files in $build/NAME, printed as a full
+# path (a fuzzer that plays the game works in the game's folder).
 fresh_corpus() {
     local corpus=$build/$1
     shift
     mkdir -p "$corpus"
     cp "$@" "$corpus/"
-    echo "$corpus"
+    case $corpus in
+    /*) echo "$corpus" ;;
+    *) echo "$PWD/$corpus" ;;
+    esac
 }
 
 # fuzz FUZZER SECONDS ARTIFACT_PREFIX CORPUS [options...]
